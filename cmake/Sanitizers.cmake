@@ -1,0 +1,5 @@
+# AddressSanitizer (with leak checking) and UndefinedBehaviorSanitizer for the whole build.
+if(VELK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
