@@ -4,10 +4,10 @@
 // the same paths, pens and brushes. Prints both times (the best of five runs each) and
 // the ratio canvas / QPainter. Figures are in docs/backend.md.
 
-#include "graphics/backend_path.h"
-#include "graphics/brush.h"
-#include "graphics/canvas.h"
-#include "graphics/pen.h"
+#include "graphics/backend/backend_path.h"
+#include "graphics/backend/brush.h"
+#include "graphics/backend/canvas.h"
+#include "graphics/backend/pen.h"
 
 #include <QColor>
 #include <QImage>

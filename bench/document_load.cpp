@@ -5,7 +5,7 @@
 //
 //   velk_bench_document_load --benchmark_repetitions=10
 
-#include "svg/document.h"
+#include "svg/document/document.h"
 #include "tests/support/large_svg.h"
 
 #include <QBuffer>

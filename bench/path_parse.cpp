@@ -1,7 +1,7 @@
 // Path data: parse throughput on a ~10 MB path text, and the cost of flattening and
 // writing the parsed path. Figures are in docs/path-data.md.
 
-#include "graphics/path_data.h"
+#include "graphics/geometry/path_data.h"
 
 #include <benchmark/benchmark.h>
 

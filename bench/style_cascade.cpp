@@ -6,7 +6,7 @@
 //
 //   velk_bench_style_cascade --benchmark_repetitions=5
 
-#include "svg/document.h"
+#include "svg/document/document.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

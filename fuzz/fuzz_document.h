@@ -2,7 +2,7 @@
 // Shared by the fuzz targets that start from a document: the fuzzer's bytes as a file.
 
 #include "platform/exceptions.h"
-#include "svg/document.h"
+#include "svg/document/document.h"
 
 #include <QBuffer>
 #include <QByteArray>

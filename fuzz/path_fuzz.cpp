@@ -3,8 +3,8 @@
 // read: bounds, flattening, polygons, length, reversal and hit tests must stay bounded
 // for any coordinates, and each writer's text must read back to the same path.
 
-#include "graphics/backend_path.h"
-#include "graphics/path_data.h"
+#include "graphics/backend/backend_path.h"
+#include "graphics/geometry/path_data.h"
 #include "platform/exceptions.h"
 
 #include <cstddef>

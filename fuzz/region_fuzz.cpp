@@ -2,8 +2,8 @@
 // raise EGDIPException, never crash, hang or allocate from a lying count. What reads
 // must survive every area operation, and its bytes must read back to the same area.
 
-#include "graphics/gp_exception.h"
-#include "graphics/region_area.h"
+#include "graphics/backend/gp_exception.h"
+#include "graphics/backend/region_area.h"
 
 #include <cstddef>
 #include <cstdint>

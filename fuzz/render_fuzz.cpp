@@ -2,8 +2,8 @@
 // sizes, view boxes, transforms and reference cycles must neither crash nor hang.
 
 #include "fuzz/fuzz_document.h"
-#include "graphics/canvas.h"
-#include "svg/graphic_element.h"
+#include "graphics/backend/canvas.h"
+#include "svg/core/graphic_element.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -9,8 +9,8 @@
 // premultiplied image. Pixels read back with QImage::pixel are premultiplied: compare
 // opaque colours exactly and transparent ones through qAlpha.
 
-#include "graphics/canvas.h"
-#include "svg/document.h"
+#include "graphics/backend/canvas.h"
+#include "svg/document/document.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,6 +1,6 @@
 #include "tools/velk-render/fonts.h"
 
-#include "graphics/font.h"
+#include "graphics/backend/font.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/test_support.h"
 

@@ -1,8 +1,8 @@
 #include "tools/velk-render/render_job.h"
 
-#include "graphics/bitmap_size.h"
-#include "svg/document.h"
-#include "svg/graphic_element.h"
+#include "graphics/backend/bitmap_size.h"
+#include "svg/core/graphic_element.h"
+#include "svg/document/document.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/test_support.h"
 

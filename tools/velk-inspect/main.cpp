@@ -4,7 +4,7 @@
 
 #include "platform/exceptions.h"
 #include "platform/xml/document.h"
-#include "svg/document.h"
+#include "svg/document/document.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "tools/velk-render/render_job.h"
 
-#include "graphics/bitmap_size.h"
-#include "graphics/canvas.h"
-#include "svg/document.h"
-#include "svg/graphic_element.h"
+#include "graphics/backend/bitmap_size.h"
+#include "graphics/backend/canvas.h"
+#include "svg/core/graphic_element.h"
+#include "svg/document/document.h"
 
 #include <QImageWriter>
 #include <QSaveFile>

@@ -7,7 +7,7 @@
 //   options.Width = 300;                       // 300 px wide, height in proportion
 //   SavePNG(RenderFile(u"in.svg"_qs, options), u"out.png"_qs);
 
-#include "graphics/geometry.h"
+#include "graphics/geometry/geometry.h"
 #include "tools/velk-render/render_options.h"
 
 #include <QImage>

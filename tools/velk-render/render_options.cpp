@@ -1,8 +1,8 @@
 #include "tools/velk-render/render_options.h"
 
-#include "graphics/bitmap_size.h"
-#include "graphics/gp_color.h"
-#include "svg/color.h"
+#include "graphics/backend/bitmap_size.h"
+#include "graphics/backend/gp_color.h"
+#include "svg/values/color.h"
 
 #include <QRegularExpression>
 
