@@ -1,0 +1,3 @@
+#include "lib/mid/mid.h"
+
+#include "lib/top/owner.h"

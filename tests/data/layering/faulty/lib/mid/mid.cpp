@@ -1,0 +1,2 @@
+#include "lib/mid/mid.h"
+#include "lib/top/owner.h"
