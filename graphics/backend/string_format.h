@@ -24,6 +24,14 @@ enum TVelkGPStringFormatFlag {
     sffDirectionRightToLeft, sffDirectionVertical, sffNoFitBlackBox, sffDisplayFormatControl, sffNoFontFallback,
     sffMeasureTrailingSpaces, sffNoWrap, sffLineLimit, sffNoClip
 };
+// Named before the set type is used: a set asks for its names once, at first use.
+template <>
+struct EnumNames<TVelkGPStringFormatFlag> {
+    static constexpr std::array<std::u16string_view, 9> Names{
+        u"sffDirectionRightToLeft", u"sffDirectionVertical",     u"sffNoFitBlackBox",
+        u"sffDisplayFormatControl", u"sffNoFontFallback",        u"sffMeasureTrailingSpaces",
+        u"sffNoWrap",               u"sffLineLimit",             u"sffNoClip"};
+};
 using TVelkGPStringFormatFlags = TSet<TVelkGPStringFormatFlag>;
 
 // Along the reading direction (Align) or across the lines (LineAlign).
@@ -132,13 +140,6 @@ private:
     mutable std::unique_ptr<QTextOption> FHandle;
 };
 
-template <>
-struct EnumNames<TVelkGPStringFormatFlag> {
-    static constexpr std::array<std::u16string_view, 9> Names{
-        u"sffDirectionRightToLeft", u"sffDirectionVertical",     u"sffNoFitBlackBox",
-        u"sffDisplayFormatControl", u"sffNoFontFallback",        u"sffMeasureTrailingSpaces",
-        u"sffNoWrap",               u"sffLineLimit",             u"sffNoClip"};
-};
 template <>
 struct EnumNames<TVelkGPStringAlignment> {
     static constexpr std::array<std::u16string_view, 3> Names{u"saLeading", u"saCenter", u"saTrailing"};

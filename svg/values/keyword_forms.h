@@ -19,6 +19,11 @@ enum TSVGTextAlign { staCenter, staLeading, staTrailing };
 
 // The decorations a backend font has no style bit for.
 enum TExtendedFontStyle { fsOverline, fsBlink };
+// Named before the set type is used: a set asks for its names once, at first use.
+template <>
+struct EnumNames<TExtendedFontStyle> {
+    static constexpr std::array<std::u16string_view, 2> Names{u"fsOverline", u"fsBlink"};
+};
 using TExtendedFontStyles = TSet<TExtendedFontStyle>;
 
 // A text-decoration value: what it sets of the font's styles.
@@ -82,10 +87,6 @@ QString SVGCursorToStr(Qt::CursorShape Value);
 template <>
 struct EnumNames<TSVGTextAlign> {
     static constexpr std::array<std::u16string_view, 3> Names{u"staCenter", u"staLeading", u"staTrailing"};
-};
-template <>
-struct EnumNames<TExtendedFontStyle> {
-    static constexpr std::array<std::u16string_view, 2> Names{u"fsOverline", u"fsBlink"};
 };
 
 } // namespace velk

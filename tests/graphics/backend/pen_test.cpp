@@ -107,10 +107,10 @@ TEST_F(PenTest, SettersReportAChangeOnceAndNothingForTheStoredValue)
         {"CustomDash", [&](TVelkGPPen& p) { p.SetCustomDash(dashes, 0.5f); }},
         {"CompoundArray", [&](TVelkGPPen& p) { p.SetCompoundArray(compound); }},
     };
-    for (const auto& [name, set] : setters) {
+    for (const auto& setter : setters) {
         TVelkGPPen pen;
-        EXPECT_EQ(Events(pen, [&] { set(pen); }), 1) << name;
-        EXPECT_EQ(Events(pen, [&] { set(pen); }), 0) << name;
+        EXPECT_EQ(Events(pen, [&] { setter.second(pen); }), 1) << setter.first;
+        EXPECT_EQ(Events(pen, [&] { setter.second(pen); }), 0) << setter.first;
     }
 }
 

@@ -59,9 +59,9 @@ TEST(Geometry, Arithmetic)
 {
     EXPECT_EQ(DivideOr(6, 3, -1), 2);
     EXPECT_EQ(DivideOr(6, 0, -1), -1);
-    EXPECT_EQ(LerpPointF({0, 10}, {10, 20}, 0.25f), TPointF(2.5f, 12.5f));
+    EXPECT_EQ(LerpPointF({0, 10}, {10, 20}, 0.25f), (TPointF{2.5f, 12.5f}));
     // Equal coordinates are copied, so infinities survive instead of giving NaN.
-    EXPECT_EQ(LerpPointF({Inf, 0}, {Inf, 10}, 0.5f), TPointF(Inf, 5));
+    EXPECT_EQ(LerpPointF({Inf, 0}, {Inf, 10}, 0.5f), (TPointF{Inf, 5}));
     EXPECT_TRUE(CharInArray(u'L', u"MmLl"));
     EXPECT_FALSE(CharInArray(u'x', u"MmLl"));
     EXPECT_FALSE(CharInArray(u'x', {}));
@@ -69,10 +69,10 @@ TEST(Geometry, Arithmetic)
 
 TEST(Geometry, IntegerConversionsRoundHalvesToEven)
 {
-    EXPECT_EQ(PointFToPoint({2.5f, 3.5f}), TPoint(2, 4));
-    EXPECT_EQ(PointFToPoint({-2.5f, -0.6f}), TPoint(-2, -1));
-    EXPECT_EQ(RectFToRect({0.5f, 1.5f, 2.4f, -3.5f}), TRect(0, 2, 2, -4));
-    EXPECT_EQ(PointToPointF({-3, 7}), TPointF(-3, 7));
+    EXPECT_EQ(PointFToPoint({2.5f, 3.5f}), (TPoint{2, 4}));
+    EXPECT_EQ(PointFToPoint({-2.5f, -0.6f}), (TPoint{-2, -1}));
+    EXPECT_EQ(RectFToRect({0.5f, 1.5f, 2.4f, -3.5f}), (TRect{0, 2, 2, -4}));
+    EXPECT_EQ(PointToPointF({-3, 7}), (TPointF{-3, 7}));
     EXPECT_EQ(RectToRectF({1, 2, 3, 4}), MakeRectF(1, 2, 3, 4));
     for (float bad : {NaN, Inf, 3e9f})
         EXPECT_EQ(velk::testing::MessageOf<EInvalidOp>([&] { PointFToPoint({bad, 0}); }), "Invalid floating point operation");
@@ -82,7 +82,7 @@ TEST(Geometry, PointText)
 {
     EXPECT_EQ(PointFToString({1.5f, -2}, u"0.###"), "(1.5,-2)");
     EXPECT_EQ(PointFToString({1.23456f, 0}, u"0.00"), "(1.23,0.00)");
-    EXPECT_EQ(StringToPointF(PointFToString({0.1f, 1e-7f}, u"")), TPointF(0.1f, 1e-7f));
+    EXPECT_EQ(StringToPointF(PointFToString({0.1f, 1e-7f}, u"")), (TPointF{0.1f, 1e-7f}));
 
     struct Case {
         const char16_t* Text;
@@ -119,7 +119,7 @@ TEST(Geometry, ColorText)
 
 TEST(Geometry, RectangleHelpers)
 {
-    EXPECT_EQ(RectFCenter({10, 20, 30, 60}), TPointF(20, 40));
+    EXPECT_EQ(RectFCenter({10, 20, 30, 60}), (TPointF{20, 40}));
     TRectF r{0, 0, 2, 2};
     EXPECT_TRUE(OffsetRectF(&r, 3, -1));
     EXPECT_EQ(r, MakeRectF(3, -1, 5, 1));
@@ -191,28 +191,28 @@ TEST(Geometry, PointInPolygonF)
 
 TEST(Geometry, Vectors)
 {
-    EXPECT_EQ(MakeVector(1, 2, 3), TVector(1, 2, 3));
-    EXPECT_EQ(VectorFromPointF({1, 2}, 0), TVector(1, 2, 0));
-    EXPECT_EQ(PointFromVector({4, 6, 2}), TPointF(4, 6)); // no division by W
+    EXPECT_EQ(MakeVector(1, 2, 3), (TVector{1, 2, 3}));
+    EXPECT_EQ(VectorFromPointF({1, 2}, 0), (TVector{1, 2, 0}));
+    EXPECT_EQ(PointFromVector({4, 6, 2}), (TPointF{4, 6})); // no division by W
     EXPECT_EQ(VectorLengthSquared({3, 4, 9}), 25);
     const TVector unit = NormalizeVector({3, -4, 7});
     EXPECT_FLOAT_EQ(unit.X, 0.6f);
     EXPECT_FLOAT_EQ(unit.Y, -0.8f);
     EXPECT_EQ(unit.W, 7);
-    EXPECT_EQ(NormalizeVector({0, 0, 5}), TVector(0, 0, 5));
+    EXPECT_EQ(NormalizeVector({0, 0, 5}), (TVector{0, 0, 5}));
 
     const TMatrix m = MatrixMultiply(CreateScalingMatrix(2, 3), CreateTranslationMatrix(10, 20));
-    EXPECT_EQ(VectorTimesMatrix({1, 1, 1}, m), TVector(12, 23, 1));
-    EXPECT_EQ(VectorTimesMatrix({1, 1, 0}, m), TVector(2, 3, 1)); // a direction is not moved
-    EXPECT_EQ(PointTimesMatrix({1, 1}, m), TPointF(12, 23));
+    EXPECT_EQ(VectorTimesMatrix({1, 1, 1}, m), (TVector{12, 23, 1}));
+    EXPECT_EQ(VectorTimesMatrix({1, 1, 0}, m), (TVector{2, 3, 1})); // a direction is not moved
+    EXPECT_EQ(PointTimesMatrix({1, 1}, m), (TPointF{12, 23}));
 }
 
 TEST(Geometry, MatrixProductAppliesLeftFactorFirst)
 {
     const TMatrix scale = CreateScalingMatrix(2, 2);
     const TMatrix move = CreateTranslationMatrix(10, 0);
-    EXPECT_EQ(PointTimesMatrix({1, 1}, MatrixMultiply(scale, move)), TPointF(12, 2));
-    EXPECT_EQ(PointTimesMatrix({1, 1}, MatrixMultiply(move, scale)), TPointF(22, 2));
+    EXPECT_EQ(PointTimesMatrix({1, 1}, MatrixMultiply(scale, move)), (TPointF{12, 2}));
+    EXPECT_EQ(PointTimesMatrix({1, 1}, MatrixMultiply(move, scale)), (TPointF{22, 2}));
     // Entries that take no part in transforming a point still multiply.
     TMatrix a = IdentityMatrix;
     a.m13 = 0.5f;
@@ -254,8 +254,8 @@ TEST(Geometry, MatrixComparison)
     m[7] = 0.01f; // m32
     EXPECT_FALSE(SameMatrix(m, IdentityMatrix, 0));
     EXPECT_TRUE(SameMatrix(m, IdentityMatrix, 0.02f));
-    EXPECT_EQ(CreateScalingMatrix(2, 3), TMatrix(2, 0, 0, 0, 3, 0, 0, 0, 1));
-    EXPECT_EQ(CreateTranslationMatrix(4, 5), TMatrix(1, 0, 0, 0, 1, 0, 4, 5, 1));
+    EXPECT_EQ(CreateScalingMatrix(2, 3), (TMatrix{2, 0, 0, 0, 3, 0, 0, 0, 1}));
+    EXPECT_EQ(CreateTranslationMatrix(4, 5), (TMatrix{1, 0, 0, 0, 1, 0, 4, 5, 1}));
 }
 
 TEST(Geometry, SplineBasis)
@@ -312,7 +312,7 @@ TEST(Geometry, SplinePointsStaysBounded)
     // Long segments and tiny densities are sampled evenly, ends included.
     const TVelkPoints huge = SplinePoints({{0, 0}, {1e30f, 0}}, false, 1);
     ASSERT_EQ(huge.size(), MaxSplineSamples);
-    EXPECT_EQ(huge.first(), TPointF(0, 0));
+    EXPECT_EQ(huge.first(), (TPointF{0, 0}));
     EXPECT_FLOAT_EQ(huge.last().X, 1e30f);
     EXPECT_EQ(SplinePoints({{0, 0}, {1, 0}, {2, 0}}, true, 1e-30f).size(), 2 * MaxSplineSamples);
     EXPECT_EQ(SplinePoints({{0, 0}, {999, 0}}, false, 1).size(), MaxSplineSamples);

@@ -116,8 +116,8 @@ TEST(VelkPosition, ChangeEvents)
         EXPECT_EQ(p.Point(), step.Point) << step.Name;
     }
     EXPECT_EQ(events.Sender, &p);
-    EXPECT_EQ(p.Vector(), TVector(-1, 2, 1));
-    EXPECT_EQ(p.DefaultValue(), TPointF(0, 0));
+    EXPECT_EQ(p.Vector(), (TVector{-1, 2, 1}));
+    EXPECT_EQ(p.DefaultValue(), (TPointF{0, 0}));
     EXPECT_FALSE(p.Empty());
     EXPECT_TRUE(TVelkPosition().Empty());
 }
@@ -129,8 +129,8 @@ TEST(VelkPosition, Assign)
     TEventCount events;
     target.OnChange = events.Handler();
     target.Assign(&source);
-    EXPECT_EQ(target.Point(), TPointF(5, 6));
-    EXPECT_EQ(target.DefaultValue(), TPointF(1, 1));
+    EXPECT_EQ(target.Point(), (TPointF{5, 6}));
+    EXPECT_EQ(target.DefaultValue(), (TPointF{1, 1}));
     EXPECT_EQ(events.Count, 1);
 
     TVelkTransform transform;
@@ -168,10 +168,10 @@ TEST(VelkPosition, ReadsTheOlderPointForm)
     TEventCount events;
     p.OnChange = events.Handler();
     ReadInto(StreamWithString(u"TVelkPosition"_qs, u"Point"_qs, u"(1.5,-2)"_qs), p);
-    EXPECT_EQ(p.Point(), TPointF(1.5f, -2));
+    EXPECT_EQ(p.Point(), (TPointF{1.5f, -2}));
     EXPECT_EQ(events.Count, 1);
     ReadInto(StreamWithString(u"TVelkPosition"_qs, u"Point"_qs, u"(1,5 2,5)"_qs), p);
-    EXPECT_EQ(p.Point(), TPointF(0, 0));
+    EXPECT_EQ(p.Point(), (TPointF{0, 0}));
     // Never written back in that form.
     EXPECT_EQ(EntryNames(Streamed(p)), QStringList());
 }
@@ -180,8 +180,8 @@ TEST(VelkTransform, MatrixFollowsItsParts)
 {
     TVelkTransform t;
     EXPECT_TRUE(IsIdentityMatrix(t.Matrix()));
-    EXPECT_EQ(t.Scale()->DefaultValue(), TPointF(1, 1));
-    EXPECT_EQ(t.RotationCenter()->Point(), TPointF(0.5f, 0.5f));
+    EXPECT_EQ(t.Scale()->DefaultValue(), (TPointF{1, 1}));
+    EXPECT_EQ(t.RotationCenter()->Point(), (TPointF{0.5f, 0.5f}));
     TEventCount events;
     t.OnChanged = events.Handler();
 
@@ -192,7 +192,7 @@ TEST(VelkTransform, MatrixFollowsItsParts)
 
     t.Scale()->SetPoint({2, 3});
     t.Position()->SetPoint({10, 20});
-    EXPECT_EQ(PointTimesMatrix({1, 1}, t.Matrix()), TPointF(12, 23));
+    EXPECT_EQ(PointTimesMatrix({1, 1}, t.Matrix()), (TPointF{12, 23}));
     EXPECT_EQ(events.Count, 3);
 
     // The setters copy into the owned positions, which are never replaced.
@@ -201,12 +201,12 @@ TEST(VelkTransform, MatrixFollowsItsParts)
     t.SetSkew(skew);
     EXPECT_EQ(t.Skew(), owned);
     EXPECT_EQ(events.Count, 4);
-    EXPECT_EQ(t.Matrix(), TMatrix(2, 0, 0.5f, 0, 3, 0, 10, 20, 1));
+    EXPECT_EQ(t.Matrix(), (TMatrix{2, 0, 0.5f, 0, 3, 0, 10, 20, 1}));
 
     // RotationCenter does not enter the matrix.
     t.SetRotationCenter(TVelkPosition({0, 0}));
     EXPECT_EQ(events.Count, 5);
-    EXPECT_EQ(t.Matrix(), TMatrix(2, 0, 0.5f, 0, 3, 0, 10, 20, 1));
+    EXPECT_EQ(t.Matrix(), (TMatrix{2, 0, 0.5f, 0, 3, 0, 10, 20, 1}));
 
     // No-change writes leave the matrix as it was.
     t.Position()->SetPointNoChange({0, 0});
@@ -258,8 +258,8 @@ TEST(VelkTransform, AssignCopiesThePositionsButNotTheAngle)
     target.Assign(&source);
     EXPECT_EQ(events.Count, 1);
     EXPECT_EQ(target.RotationAngle(), 0);
-    EXPECT_EQ(target.RotationCenter()->Point(), TPointF(0, 1));
-    EXPECT_EQ(target.Matrix(), TMatrix(2, 0, 0.5f, 0, 3, 0, 10, 20, 1));
+    EXPECT_EQ(target.RotationCenter()->Point(), (TPointF{0, 1}));
+    EXPECT_EQ(target.Matrix(), (TMatrix{2, 0, 0.5f, 0, 3, 0, 10, 20, 1}));
 
     EXPECT_EQ(velk::testing::MessageOf<EConvertError>([&] { target.Assign(source.Scale()); }),
               "Cannot assign a TVelkPosition to a TVelkTransform");
@@ -284,9 +284,9 @@ TEST(VelkTransform, BinaryRoundTrip)
     read.OnChanged = events.Handler();
     ReadInto(bytes, read);
     EXPECT_EQ(events.Count, 4);
-    EXPECT_EQ(read.Position()->Point(), TPointF(10, 0));
-    EXPECT_EQ(read.Scale()->Point(), TPointF(1, 0));
-    EXPECT_EQ(read.RotationCenter()->Point(), TPointF(0.25f, 0.5f));
+    EXPECT_EQ(read.Position()->Point(), (TPointF{10, 0}));
+    EXPECT_EQ(read.Scale()->Point(), (TPointF{1, 0}));
+    EXPECT_EQ(read.RotationCenter()->Point(), (TPointF{0.25f, 0.5f}));
     EXPECT_EQ(read.RotationAngle(), 45);
     EXPECT_EQ(read.Matrix(), written.Matrix());
 

@@ -113,7 +113,8 @@ TEST(SVGKeywords, UnknownTextGivesTheDefault)
     EXPECT_EQ(SVGParseKeyword(u"", clrnOptimizeQuality), clrnOptimizeQuality);
     EXPECT_EQ(SVGParseKeyword(u"sRGB", sciAuto), sciSRGB);
     EXPECT_EQ(SVGParseKeyword<TSVGAlign>(u"xMaxYMid"), saXMaxYMid);
-    EXPECT_EQ(SVGKeywordToStr(static_cast<TSVGTextRendering>(99)), "");
+    // 7 is the largest value the enumeration can hold (its values need three bits).
+    EXPECT_EQ(SVGKeywordToStr(static_cast<TSVGTextRendering>(7)), "");
     EXPECT_EQ(EnumName(txrnOptimizeLegibility), "txrnOptimizeLegibility");
 }
 
