@@ -1,23 +1,54 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds everything and runs every test (README command b).
-# VELK_BUILD_DIR picks the build folder (default: build); VELK_CMAKE_ARGS adds
-# configure options (the CI uses them for the sanitizer build).
+# Installs the dependencies, builds everything and runs every test (README command b),
+# in two builds:
+#   build/           GCC, warnings as errors, every file compiled on its own: the unit
+#                    suites (with the layering check) and the conformance runner;
+#   build-sanitize/  clang with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                    libFuzzer's instrumentation: the same tests, where a leak or
+#                    undefined behaviour fails, then each fuzz target for
+#                    VELK_FUZZ_SECONDS seconds (30 by default; 0 skips them).
+# VELK_BUILD_DIR picks the first build's folder (default: build) and VELK_CMAKE_ARGS adds
+# configure options to it; VELK_SANITIZE=0 skips the second build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELK_BUILD_DIR:-$root/build}
+sanitize_build=$root/build-sanitize
+fuzz_seconds=${VELK_FUZZ_SECONDS:-30}
+jobs=$(nproc)
 
 bash "$root/scripts/install-deps.sh"
-# shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -G Ninja -DVELK_WERROR=ON ${VELK_CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j"$(nproc)"
-
 export QT_QPA_PLATFORM=offscreen
-# Fast tests first; slow suites have their own labels and a time budget.
-ctest --test-dir "$build" -L unit --output-on-failure -j"$(nproc)"
-if ctest --test-dir "$build" -N -L conformance | grep -q 'Total Tests: [1-9]'; then
-  ctest --test-dir "$build" -L conformance --output-on-failure --timeout "${VELK_SLOW_TIMEOUT:-900}"
+
+# Configures and builds folder $1 with the configure options that follow, then runs its
+# fast tests and, when the corpus is there, the conformance runner (time budget $2).
+build_and_test() {
+  local dir=$1 budget=$2
+  shift 2
+  cmake -S "$root" -B "$dir" -G Ninja -DVELK_WERROR=ON "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+  ctest --test-dir "$dir" -L unit --output-on-failure -j"$jobs"
+  if ctest --test-dir "$dir" -N -L conformance | grep -q 'Total Tests: [1-9]'; then
+    ctest --test-dir "$dir" -L conformance --output-on-failure --timeout "$budget"
+  fi
+}
+
+# shellcheck disable=SC2086
+build_and_test "$build" 900 ${VELK_CMAKE_ARGS:-}
+
+[ "${VELK_SANITIZE:-1}" = 0 ] && exit 0
+if ! command -v clang++ >/dev/null; then
+  echo "test-all.sh: clang++ not found, the sanitizer build is skipped"
+  exit 0
 fi
-# The fuzz targets need clang and their own build; VELK_FUZZ_SECONDS=0 skips them.
-if [ "${VELK_FUZZ_SECONDS:-30}" != 0 ]; then
-  bash "$root/scripts/fuzz.sh"
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+# Debug keeps Qt's own assertions on; -O1 with line tables runs the tests and the fuzz
+# targets several times faster than -O0 and still names every line of a report.
+build_and_test "$sanitize_build" 600 -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" -DVELK_FUZZ=ON -DVELK_UNITY=ON \
+  -DVELK_BUILD_BENCH=OFF -DVELK_FUZZ_SECONDS="$fuzz_seconds"
+if [ "$fuzz_seconds" != 0 ]; then
+  ctest --test-dir "$sanitize_build" -L fuzz --output-on-failure -j"$jobs" \
+    --timeout $((fuzz_seconds * 3 + 120))
 fi
