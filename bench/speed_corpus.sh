@@ -1,92 +1,148 @@
 #!/usr/bin/env bash
-# Times velk-render on every file of the speed corpus (../shared/speed-corpus): the whole
-# process, load + render to PNG at the file's own size, wall seconds, mean of 3 runs
-# after one unrecorded warm-up run, which is how the peers' figures in the corpus README
-# were taken. Prints our time per file beside the peers' and the geometric means, and
-# our processor time (user + system), which a busy machine inflates less than wall time.
+# VelkSVG beside its peers on the speed corpus (../shared/speed-corpus), side by side in
+# one run on this machine: the whole process of each renderer, load and render to PNG at
+# the file's own size. File by file, every renderer runs once unrecorded (it must succeed
+# to be timed), then VELK_BENCH_RUNS rounds in which each runs once, the order rotating
+# from round to round, so that a drift of the machine hits all alike. A figure is the
+# median wall time of its rounds; the ratio is velk / peer (below 1: velk is faster).
+# The geometric mean of the ratios is taken per peer over the files both rendered.
 #
-#   bash bench/speed_corpus.sh                 # builds a Release velk-render in build-release/
+# Peers, each when installed (`bash scripts/install-deps.sh --bench` installs them all):
+#   librsvg  rsvg-convert (Debian's librsvg2-bin)
+#   QtSvg    qtsvg-render, QSvgRenderer onto a QImage (bench/peers/qtsvg_render.cpp,
+#            built from Debian's qt6-svg-dev)
+#   resvg    @resvg/resvg-js under Node.js (bench/peers/resvg_render.cjs)
+#
+#   bash bench/speed_corpus.sh         # installs the peers, builds Release in build-release/
 #   bash bench/speed_corpus.sh path/to/velk-render
 #
 # VELK_SPEED_CORPUS overrides the corpus folder, VELK_BENCH_BUILD_DIR the build folder,
-# VELK_BENCH_RUNS the number of timed runs.
+# VELK_BENCH_RUNS the number of rounds (default 5).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${VELK_SPEED_CORPUS:-$root/../shared/speed-corpus}
-runs=${VELK_BENCH_RUNS:-3}
+runs=${VELK_BENCH_RUNS:-5}
+build=${VELK_BENCH_BUILD_DIR:-$root/build-release}
 
 if [ ! -d "$corpus" ]; then
   echo "speed corpus not found at $corpus: nothing to time"
   exit 0
 fi
 
+bash "$root/scripts/install-deps.sh" --bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVELK_BUILD_TESTS=OFF -DVELK_BUILD_BENCH=ON >/dev/null
+targets=(velk-render)
+ninja -C "$build" -t targets all 2>/dev/null | grep -q '^qtsvg-render:' && targets+=(qtsvg-render)
+cmake --build "$build" --target "${targets[@]}" >/dev/null
 if [ $# -ge 1 ]; then
-  render=$1
+  velk=$1
 else
-  build=${VELK_BENCH_BUILD_DIR:-$root/build-release}
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVELK_BUILD_TESTS=OFF -DVELK_BUILD_BENCH=OFF >/dev/null
-  cmake --build "$build" --target velk-render >/dev/null
-  render=$build/tools/velk-render/velk-render
+  velk=$build/tools/velk-render/velk-render
 fi
-[ -x "$render" ] || { echo "speed_corpus.sh: $render is not an executable" >&2; exit 2; }
+[ -x "$velk" ] || { echo "speed_corpus.sh: $velk is not an executable" >&2; exit 2; }
+
+# Renderers: each name has a function run_<name> IN OUT.
+run_velk() { "$velk" "$1" "$2"; }
+run_librsvg() { rsvg-convert -o "$2" "$1"; }
+run_QtSvg() { "$build/bench/qtsvg-render" "$1" "$2" ${velk_size:+"$velk_size"}; }
+run_resvg() { node "$root/bench/peers/resvg_render.cjs" "$1" "$2"; }
+names=(velk)
+command -v rsvg-convert >/dev/null && names+=(librsvg)
+[ -x "$build/bench/qtsvg-render" ] && names+=(QtSvg)
+if command -v node >/dev/null && [ -d "$root/build-peers/node_modules/@resvg/resvg-js" ]; then
+  export NODE_PATH=$root/build-peers/node_modules
+  names+=(resvg)
+fi
+count=${#names[@]}
+[ "$count" -gt 1 ] || echo "no peer is installed: timing velk alone"
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# The peers' table of the corpus README: "| file | librsvg | resvg | QtSvg |".
-peer_time() { # file column -> seconds, or "-" when not listed or not a number
-  awk -F'|' -v name="$1" -v col="$2" '
-    { gsub(/ /, "", $2) }
-    $2 == name { v = $(col + 2); gsub(/ /, "", v); found = v }
-    END { print (found ~ /^[0-9.]+$/) ? found : "-" }' "$corpus/README.md"
+# Wall seconds of one run, or "failed".
+time_run() { # name in out
+  local TIMEFORMAT=%R seconds
+  if seconds=$({ time "run_$1" "$2" "$3" >/dev/null 2>"$out/error"; } 2>&1); then
+    echo "$seconds"
+  else
+    echo failed
+  fi
 }
 
-# "wall cpu" seconds of one run of velk-render.
-time_run() {
-  local TIMEFORMAT='%R %U %S'
-  { time "$render" "$1" "$2" >/dev/null 2>&1; } 2>&1 | awk '{ print $1, $2 + $3 }'
-}
+# "WIDTHxHEIGHT" of a PNG file, from its header.
+png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'; }
 
-printf '%-28s %9s %9s %9s %9s %9s\n' file velk velk-cpu librsvg resvg QtSvg
-rows=()
+# Whether two sizes differ by more than 1 % in area (resvg rounds down where the others
+# round, a pixel's difference).
+other_area() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, "x"); split(b, y, "x"); r = (x[1] * x[2]) / (y[1] * y[2]); exit !(r > 1.01 || r < 0.99) }'; }
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+printf '%-26s' file
+for ((k = 0; k < count; ++k)); do printf ' %9s' "${names[k]}"; done
+for ((k = 1; k < count; ++k)); do printf ' %12s' "velk/${names[k]}"; done
+printf '\n'
+
+results=$out/results
+: >"$results"
+other_size=false
 for svg in "$corpus"/*.svg; do
   name=$(basename "$svg" .svg)
-  if ! "$render" "$svg" "$out/$name.png" >/dev/null 2>"$out/error"; then
-    printf '%-28s   failed: %s\n' "$name" "$(head -c 200 "$out/error")"
-    continue
-  fi
-  wall=0
-  cpu=0
-  for ((i = 0; i < runs; ++i)); do
-    read -r w c < <(time_run "$svg" "$out/$name.png")
-    wall=$(awk -v t="$wall" -v a="$w" 'BEGIN { print t + a }')
-    cpu=$(awk -v t="$cpu" -v a="$c" 'BEGIN { print t + a }')
+  declare -a times=()
+  for ((k = 0; k < count; ++k)); do
+    ok[k]=$(time_run "${names[k]}" "$svg" "$out/$k.png")
+    times[k]=""
+    # A peer that drew another size did other work: its ratio is marked.
+    size[k]=""
+    [ "${ok[k]}" != failed ] && size[k]=$(png_size "$out/$k.png")
+    # QtSvg draws at velk's size (see bench/peers/qtsvg_render.cpp).
+    [ "$k" = 0 ] && velk_size=${size[0]}
   done
-  mean=$(awk -v t="$wall" -v n="$runs" 'BEGIN { printf "%.3f", t / n }')
-  meancpu=$(awk -v t="$cpu" -v n="$runs" 'BEGIN { printf "%.3f", t / n }')
-  librsvg=$(peer_time "$name" 1)
-  resvg=$(peer_time "$name" 2)
-  qtsvg=$(peer_time "$name" 3)
-  printf '%-28s %9s %9s %9s %9s %9s\n' "$name" "$mean" "$meancpu" "$librsvg" "$resvg" "$qtsvg"
-  rows+=("$name $mean $librsvg $resvg $qtsvg $meancpu")
+  for ((r = 0; r < runs; ++r)); do
+    for ((j = 0; j < count; ++j)); do
+      k=$(((r + j) % count))
+      [ "${ok[k]}" = failed ] && continue
+      times[k]+=" $(time_run "${names[k]}" "$svg" "$out/$k.png")"
+    done
+  done
+  printf '%-26s' "$name"
+  line=$name
+  for ((k = 0; k < count; ++k)); do
+    if [ "${ok[k]}" = failed ] || [[ ${times[k]} == *failed* ]]; then
+      m=failed
+    else
+      # shellcheck disable=SC2086
+      m=$(median ${times[k]})
+    fi
+    med[k]=$m
+    printf ' %9s' "$m"
+    line+=" $m"
+  done
+  for ((k = 1; k < count; ++k)); do
+    if [ "${med[0]}" = failed ] || [ "${med[k]}" = failed ]; then
+      printf ' %12s' -
+    else
+      mark=" "
+      other_area "${size[k]}" "${size[0]}" && mark="*" && other_size=true
+      printf ' %11.3f%s' "$(awk -v a="${med[0]}" -v b="${med[k]}" 'BEGIN { print a / b }')" "$mark"
+    fi
+  done
+  printf '\n'
+  echo "$line" >>"$results"
 done
 
-# Geometric means: ours over every file timed, then ours against each peer over the
-# files that peer has a figure for.
-printf '%s\n' "${rows[@]}" | awk '
-  NF == 6 {
-    all += log($2); cpu += log($6); n++
-    for (c = 3; c <= 5; c++)
-      if ($c != "-") { ours[c] += log($2); ourscpu[c] += log($6); peer[c] += log($c); count[c]++ }
+echo "median of $runs alternating rounds per file; ratio = velk / peer, below 1 means velk is faster"
+$other_size && echo "*: the peer's image has another size than velk's"
+awk -v names="${names[*]}" '
+  BEGIN { n = split(names, name, " ") }
+  {
+    for (k = 2; k <= n; k++)
+      if ($2 != "failed" && $(k + 1) != "failed") { sum[k] += log($2 / $(k + 1)); files[k]++; velk[k] += log($2); peer[k] += log($(k + 1)) }
   }
   END {
-    if (n == 0) { print "no file rendered"; exit }
-    printf "geometric mean, velk over %d files: %.3f s wall, %.3f s processor\n", n, exp(all / n), exp(cpu / n)
-    split("librsvg resvg QtSvg", names, " ")
-    for (c = 3; c <= 5; c++)
-      if (count[c])
-        printf "geometric mean over the %d files %s was timed on: velk %.3f s (%.3f s processor), %s %.3f s\n",
-          count[c], names[c - 2], exp(ours[c] / count[c]), exp(ourscpu[c] / count[c]), names[c - 2],
-          exp(peer[c] / count[c])
-  }'
+    for (k = 2; k <= n; k++)
+      if (files[k])
+        printf "geometric mean over the %d files both rendered: velk / %s = %.3f (velk %.3f s, %s %.3f s)\n",
+          files[k], name[k], exp(sum[k] / files[k]), exp(velk[k] / files[k]), name[k], exp(peer[k] / files[k])
+  }' "$results"
