@@ -28,6 +28,8 @@ struct TEntityBudget {
 };
 thread_local TEntityBudget EntityBudget;
 
+thread_local int ConsumedXMLScopes = 0;
+
 // One ReadChildren call, so one level of element nesting; when Node is an entity
 // reference, also one level of entity nesting.
 class TEntityScope {
@@ -71,6 +73,21 @@ private:
 };
 
 } // namespace
+
+TSVGConsumedXML::TSVGConsumedXML()
+{
+    ++ConsumedXMLScopes;
+}
+
+TSVGConsumedXML::~TSVGConsumedXML()
+{
+    --ConsumedXMLScopes;
+}
+
+bool TSVGConsumedXML::Active()
+{
+    return ConsumedXMLScopes > 0;
+}
 
 const TClassInfo& TSVGGraphicElement::StaticClass()
 {
@@ -516,11 +533,17 @@ void TSVGGraphicElement::ReadChildren(TXMLNode Node)
     // External and undeclared entities have no content: nothing of them is read.
     if (Node.NodeType() == ntEntityRef && !Node.IsInternalEntity())
         return;
-    for (TXMLNode child = Node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    // RemoveChild leaves the shared content of an entity alone.
+    const bool consume = TSVGConsumedXML::Active();
+    for (TXMLNode child = Node.FirstChild(); !child.IsNull();) {
         TEntityScope::CountNode();
         const int index = CreateChildElement(child);
         if (index >= 0)
             Child(index)->LoadFromXML(child);
+        const TXMLNode next = child.NextSibling();
+        if (consume)
+            Node.RemoveChild(child);
+        child = next;
     }
 }
 

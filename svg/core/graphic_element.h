@@ -621,6 +621,21 @@ inline constexpr int SVGMaxEntityDepth = 16;
 inline constexpr int SVGMaxElementDepth = 512;
 inline constexpr int SVGMaxEntityNodes = 100000;
 
+// While one lives on this thread, reading frees each child node of the XML as soon as
+// its element has read it, so that the XML tree and the element tree never both hold a
+// whole large document. Only for XML the reader owns and throws away afterwards (a file,
+// a stream or a text being loaded), never for a tree a caller hands in. Content shared
+// through entity references is never freed.
+class TSVGConsumedXML {
+public:
+    TSVGConsumedXML();
+    ~TSVGConsumedXML();
+    TSVGConsumedXML(const TSVGConsumedXML&) = delete;
+    TSVGConsumedXML& operator=(const TSVGConsumedXML&) = delete;
+
+    static bool Active();
+};
+
 // Adds the published position and size of an element placed by x, y, width and height
 // (X, Y, Width, Height and their lengths) to Table, which a class's property table
 // continues: `PublishPositionAndSize(TPublished<T>()).Object(...)`.
