@@ -55,7 +55,17 @@ std::pair<QByteArray, QByteArray> SplitQualifiedName(const QString& Name)
 // reader asks for, present or not.
 bool SameText(const xmlChar* Utf8, const QString& Text)
 {
-    return QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(Utf8)), Text);
+    // ASCII names, the usual ones, compare byte by byte without measuring the text first;
+    // a byte of a multi-byte character never equals an ASCII one.
+    const qsizetype size = Text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = Text[i].unicode();
+        if (c >= 0x80)
+            return QAnyStringView::equal(QUtf8StringView(reinterpret_cast<const char*>(Utf8)), Text);
+        if (Utf8[i] != c)
+            return false;
+    }
+    return Utf8[size] == 0;
 }
 
 xmlAttr* FindAttribute(const xmlNode* Node, const QString& Name, const QString& NamespaceURI)
@@ -247,6 +257,27 @@ std::vector<TXMLAttribute> TXMLNode::Attributes() const
                           attr->ns ? FromXml(attr->ns->href) : QString(),
                           TakeXml(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr)))});
     return result;
+}
+
+void TXMLNode::VisitAttributes(const TAttributeVisitor& Visit) const
+{
+    if (!IsElement(FNode))
+        return;
+    const auto view = [](const xmlChar* Text) {
+        return Text ? QUtf8StringView(reinterpret_cast<const char*>(Text)) : QUtf8StringView();
+    };
+    for (xmlAttr* attr = FNode->properties; attr; attr = attr->next) {
+        const QUtf8StringView uri = attr->ns ? view(attr->ns->href) : QUtf8StringView();
+        // The usual value is one text node: read it in place rather than through a copy.
+        if (const xmlNode* text = attr->children; text && !text->next && text->type == XML_TEXT_NODE) {
+            Visit(view(attr->name), uri, view(text->content));
+            continue;
+        }
+        const auto release = [](xmlChar* Text) { xmlFree(Text); };
+        const std::unique_ptr<xmlChar, decltype(release)> value(xmlNodeGetContent(reinterpret_cast<xmlNode*>(attr)),
+                                                                release);
+        Visit(view(attr->name), uri, view(value.get()));
+    }
 }
 
 QString TXMLNode::FindNamespaceURI(const QString& Prefix) const

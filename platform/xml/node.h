@@ -7,6 +7,8 @@
 #include "platform/enum_names.h"
 
 #include <QString>
+#include <QUtf8StringView>
+#include <functional>
 #include <vector>
 
 struct _xmlNode;
@@ -88,6 +90,12 @@ public:
     void RemoveAttribute(const QString& Name, const QString& NamespaceURI = {});
     int AttributeCount() const;
     std::vector<TXMLAttribute> Attributes() const;
+    // The attributes Attributes lists, each as its local name, namespace URI (empty
+    // without one) and value, without building strings: the views hold UTF-8 and live
+    // for the call only. Element readers visit every attribute of every element.
+    using TAttributeVisitor =
+        std::function<void(QUtf8StringView LocalName, QUtf8StringView NamespaceURI, QUtf8StringView Value)>;
+    void VisitAttributes(const TAttributeVisitor& Visit) const;
 
     // The namespace URI declared for Prefix on this element or an ancestor ("" asks for
     // the default namespace); empty when none is declared.
