@@ -165,13 +165,21 @@ bool TSVGStyle::IsIgnoredAttribute(QStringView Name) const
 TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
 {
     TSVGStyleProperties result;
+    // Each line is made from the XML's text in one conversion: every element reads all
+    // its attributes here.
+    QByteArray line;
+    const char separator = static_cast<char>(FStyleValues->NameValueSeparator().unicode());
     WithinUpdate(*FStyleValues, [&] {
-        for (const TXMLAttribute& attribute : Node.Attributes()) {
-            if (IsIgnoredAttribute(attribute.LocalName))
-                continue;
-            result.Include(SVGNameToStyleProperty(attribute.LocalName));
-            FStyleValues->Add(attribute.LocalName + FStyleValues->NameValueSeparator() + attribute.Value);
-        }
+        Node.VisitAttributes([&](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
+            line.clear();
+            line.append(LocalName.data(), LocalName.size()).append(separator).append(Value.data(), Value.size());
+            const QString text = QString::fromUtf8(line);
+            const QStringView name = QStringView(text).first(text.indexOf(QLatin1Char(separator)));
+            if (IsIgnoredAttribute(name))
+                return;
+            result.Include(SVGNameToStyleProperty(name));
+            FStyleValues->Add(text);
+        });
     });
     return result;
 }
