@@ -339,9 +339,13 @@ std::vector<TXMLNode> TXMLNode::ChildNodes() const
 
 TXMLNode TXMLNode::FindChild(const QString& Name) const
 {
-    for (xmlNode* child = FirstChildOf(FNode); child; child = child->next)
-        if (TXMLNode(child).NodeName() == Name)
+    for (xmlNode* child = FirstChildOf(FNode); child; child = child->next) {
+        // An element without prefix compares its name in place: readers look for title
+        // and desc among every child of every element.
+        const bool plain = child->type == XML_ELEMENT_NODE && !(child->ns && child->ns->prefix);
+        if (plain ? SameText(child->name, Name) : TXMLNode(child).NodeName() == Name)
             return TXMLNode(child);
+    }
     return {};
 }
 
