@@ -495,6 +495,16 @@ TVelkGPCanvas::TGraphicsState TVelkGPCanvas::CurrentGraphicsState() const
 
 void TVelkGPCanvas::SetGraphicsState(const TGraphicsState& State)
 {
+    // Only what changes reaches the painter: a drawing restores on leaving each element
+    // the state it saved on entering, mostly the one still in force, and Qt takes a new
+    // clip path at a cost.
+    const bool hints = State.SmoothingMode != FSmoothingMode || State.TextRenderingHint != FTextRenderingHint ||
+                       State.InterpolationMode != FInterpolationMode;
+    const bool compositing = State.CompositingMode != FCompositingMode;
+    const bool clip = State.Clip.Infinite != FClip.Infinite || State.Clip.Path != FClip.Path ||
+                      SmoothingAntialiases(State.SmoothingMode) != SmoothingAntialiases(FSmoothingMode);
+    const bool transform = State.Matrix != FMatrix || State.PageScale != FPageScale || State.PageUnit != FPageUnit ||
+                           State.PixelOffsetMode != FPixelOffsetMode;
     FMatrix = State.Matrix;
     FClip = State.Clip;
     FWorldClipValid = false;
@@ -507,8 +517,17 @@ void TVelkGPCanvas::SetGraphicsState(const TGraphicsState& State)
     FInterpolationMode = State.InterpolationMode;
     FPageScale = State.PageScale;
     FPageUnit = State.PageUnit;
-    if (FPainter)
-        ApplyAll();
+    if (!FPainter)
+        return;
+    if (hints)
+        ApplyRenderHints();
+    if (compositing)
+        ApplyCompositingMode();
+    // Setting the clip sets the transform again too.
+    if (clip)
+        ApplyClip();
+    else if (transform)
+        ApplyTransform();
 }
 
 std::uint32_t TVelkGPCanvas::SaveCurrentState()
