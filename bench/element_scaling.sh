@@ -91,7 +91,8 @@ declare -A describe=(
 commit=$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)
 git -C "$root" diff --quiet HEAD 2>/dev/null || commit+=" with changes not committed"
 date_line="$(date -u '+%Y-%m-%d %H:%M UTC'), commit $commit"
-echo "element scaling, $date_line; medians of $runs rounds"
+# The machine's load, to judge the figures by: other processes share the cores.
+echo "element scaling, $date_line; medians of $runs rounds; load average $(cut -d' ' -f1 /proc/loadavg) at the start"
 for kind in rect path styled; do
   counts=(100000 200000 400000)
   [ "$kind" = rect ] && [ "$million" = 1 ] && counts+=(1000000)
@@ -128,10 +129,14 @@ for kind in rect path styled; do
       "$velk_mb" "$qt_mb" "$(ratio "$velk_mb" "$qt_mb")"
     [ "$n" = 100000 ] && small_s=$velk_s small_mb=$velk_mb
     [ "$n" = 400000 ] && large_s=$velk_s large_mb=$velk_mb
-    [ "$n" = 1000000 ] && echo "1 000 000 rects: velk-render's peak $velk_mb MB (aim: within 2048 MB)"
+    [ "$n" = 1000000 ] && million_mb=$velk_mb
   done
   echo "velk-render 400k / 100k: time $(ratio "$large_s" "$small_s"), memory $(ratio "$large_mb" "$small_mb") (aim: at most 4.4)"
+  if [ "$kind" = rect ] && [ "$million" = 1 ]; then
+    echo "velk-render, 1 000 000 rects: peak $million_mb MB (aim: within 2048 MB)"
+  fi
 done
 echo
 echo "load, draw, parse: in process; heap B: heap bytes per element of a loaded document"
 echo "velk s, QtSvg s, MB: whole process (wall time, peak resident set); v/Q = velk / QtSvg"
+echo "load average $(cut -d' ' -f1 /proc/loadavg) at the end"
