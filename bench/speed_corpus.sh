@@ -23,18 +23,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 corpus=${VELK_SPEED_CORPUS:-$root/../shared/speed-corpus}
 runs=${VELK_BENCH_RUNS:-5}
 build=${VELK_BENCH_BUILD_DIR:-$root/build-release}
+# shellcheck source=bench/lib.sh
+source "$root/bench/lib.sh"
 
 if [ ! -d "$corpus" ]; then
   echo "speed corpus not found at $corpus: nothing to time"
   exit 0
 fi
 
-bash "$root/scripts/install-deps.sh" --bench
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVELK_BUILD_TESTS=OFF -DVELK_BUILD_BENCH=ON >/dev/null
-targets=(velk-render)
-ninja -C "$build" -t targets all 2>/dev/null | grep -q '^qtsvg-render:' && targets+=(qtsvg-render)
-cmake --build "$build" --target "${targets[@]}" >/dev/null
+bench_build "$build" velk-render
 if [ $# -ge 1 ]; then
   velk=$1
 else
@@ -70,14 +67,9 @@ time_run() { # name in out
   fi
 }
 
-# "WIDTHxHEIGHT" of a PNG file, from its header.
-png_size() { od -An -j16 -N8 -tu1 "$1" | awk '{ printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'; }
-
 # Whether two sizes differ by more than 1 % in area (resvg rounds down where the others
 # round, a pixel's difference).
 other_area() { awk -v a="$1" -v b="$2" 'BEGIN { split(a, x, "x"); split(b, y, "x"); r = (x[1] * x[2]) / (y[1] * y[2]); exit !(r > 1.01 || r < 0.99) }'; }
-
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 printf '%-26s' file
 for ((k = 0; k < count; ++k)); do printf ' %9s' "${names[k]}"; done

@@ -20,11 +20,6 @@ using namespace xml;
 
 namespace {
 
-// Network off. Deliberately absent: NOENT (entity references stay nodes, external entities
-// are never loaded), DTDLOAD/DTDATTR/DTDVALID (no external DTD is read), HUGE (libxml2's
-// depth and size limits stay on).
-constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-
 // What all entity references of a document may expand to together, counted as one unit
 // per node plus the UTF-8 length of its text: the size of a 10 MB document.
 constexpr quint64 EntityExpansionLimit = 10'000'000;
@@ -239,6 +234,11 @@ struct TFreeBuffer {
 };
 
 } // namespace
+
+// Network off. Deliberately absent: NOENT (entity references stay nodes, external entities
+// are never loaded), DTDLOAD/DTDATTR/DTDVALID (no external DTD is read), HUGE (libxml2's
+// depth and size limits stay on).
+const int TXMLDocument::ParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
 
 void TXMLDocument::TFreeDoc::operator()(_xmlDoc* Doc) const
 {

@@ -19,6 +19,9 @@ class TXMLDocument {
 public:
     // The largest input the loaders accept.
     static constexpr qint64 MaxInputSize = qint64(1) << 30;
+    // libxml2's parser options (xmlParserOption flags) the loaders parse with, so that a
+    // benchmark can time libxml2's own parse of a file exactly as the library asks for it.
+    static const int ParseOptions;
 
     // An empty handle (IsNull); the factories below make real documents.
     TXMLDocument();
