@@ -14,7 +14,7 @@ bool IsQuote(QChar C)
     return C == u'"' || C == u'\'';
 }
 
-// The type of a character that starts a token of its own, sttNone for others.
+// The type of a character that starts a token or a step of its own, sttNone for others.
 TSVGSelectorTokenType CharTokenType(QChar C)
 {
     switch (C.unicode()) {
@@ -26,15 +26,6 @@ TSVGSelectorTokenType CharTokenType(QChar C)
         return sttColonChar;
     case u'.':
         return sttClassChar;
-    default:
-        return sttNone;
-    }
-}
-
-// The step a combinator character starts, sttNone for other characters.
-TSVGSelectorTokenType CombinatorType(QChar C)
-{
-    switch (C.unicode()) {
     case u'>':
         return sttHasChild;
     case u'+':
@@ -44,6 +35,12 @@ TSVGSelectorTokenType CombinatorType(QChar C)
     default:
         return sttNone;
     }
+}
+
+// A combinator character's step.
+bool IsStep(TSVGSelectorTokenType Type)
+{
+    return Type == sttHasChild || Type == sttHasFollower || Type == sttHasSibling;
 }
 
 bool EndsAttributeName(QChar C)
@@ -63,8 +60,8 @@ public:
                 AddPending();
                 SkipBlanks();
                 // Blanks before a combinator character are only spacing.
-                FAfterBlank = FPos < FText.size() && CombinatorType(FText[FPos]) == sttNone;
-            } else if (const TSVGSelectorTokenType step = CombinatorType(c); step != sttNone) {
+                FAfterBlank = FPos < FText.size() && !IsStep(CharTokenType(FText[FPos]));
+            } else if (const TSVGSelectorTokenType step = CharTokenType(c); IsStep(step)) {
                 AddPending();
                 FPending = step;
                 ++FPos;
