@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -148,7 +149,7 @@ void TSVGGraphicElement::ApplyMatchingStyles(const TSVGDocument* Rules)
         return;
     }
     TSVGStyle attribute;
-    TSVGStyle importantAttribute;
+    std::unique_ptr<TSVGStyle> importantAttribute; // made only when needed
     bool important = false;
     for (int i = ipNone + 1; i < SVGStylePropertyCount; ++i) {
         const auto property = static_cast<TSVGStyleProperty>(i);
@@ -156,12 +157,14 @@ void TSVGGraphicElement::ApplyMatchingStyles(const TSVGDocument* Rules)
             continue;
         const QString text = FStyle->GetStyleProp(property);
         const QString value = SVGWithoutImportant(text, important).toString();
-        (important ? importantAttribute : attribute).SetStyleProp(property, value);
+        if (important && !importantAttribute)
+            importantAttribute = std::make_unique<TSVGStyle>();
+        (important ? *importantAttribute : attribute).SetStyleProp(property, value);
     }
     ApplyStyle(attribute);
     applyImportantRules();
-    if (importantAttribute.StyleValues()->Count() > 0)
-        ApplyStyle(importantAttribute);
+    if (importantAttribute)
+        ApplyStyle(*importantAttribute);
 }
 
 void TSVGDocument::ApplyStyles()
