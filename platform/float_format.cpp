@@ -423,32 +423,41 @@ long long Magnitude(const QChar* mantissa, const QChar* integerEnd, const QChar*
     return exponent - zeros;
 }
 
-template <typename T>
-const QChar* Scan(const QChar* p, const QChar* end, T& value)
+// The parts of the longest number text at p: an optional sign, digits with an optional
+// '.' and fraction (at least one digit), and an exponent only when digits follow "e"/"E"
+// and its sign, so "1e" and "1e+" stop before 'e'.
+struct TNumberText {
+    bool Negative = false;
+    const QChar* Mantissa = nullptr;
+    const QChar* IntegerEnd = nullptr;
+    const QChar* MantissaEnd = nullptr;
+    long long Exponent = 0; // saturated; beyond the range of every type anyway
+    const QChar* End = nullptr;
+};
+
+// False when no number starts at p.
+bool ReadNumberText(const QChar* p, const QChar* end, TNumberText& text)
 {
     const QChar* q = p;
-    bool negative = false;
     if (q < end && (*q == u'+' || *q == u'-')) {
-        negative = *q == u'-';
+        text.Negative = *q == u'-';
         ++q;
     }
-    const QChar* mantissa = q;
+    text.Mantissa = q;
     while (q < end && IsDigit(*q))
         ++q;
-    const QChar* integerEnd = q;
-    qsizetype digits = integerEnd - mantissa;
+    text.IntegerEnd = q;
+    qsizetype digits = text.IntegerEnd - text.Mantissa;
     if (q < end && *q == u'.') {
         ++q;
         while (q < end && IsDigit(*q))
             ++q;
-        digits += q - integerEnd - 1;
+        digits += q - text.IntegerEnd - 1;
     }
     if (digits == 0)
-        return nullptr;
-    const QChar* mantissaEnd = q;
+        return false;
+    text.MantissaEnd = q;
 
-    // The exponent counts only when digits follow, so "1e" and "1e+" stop before 'e'.
-    long long exponent = 0;
     if (q < end && (*q == u'e' || *q == u'E')) {
         const QChar* e = q + 1;
         bool exponentNegative = false;
@@ -458,13 +467,26 @@ const QChar* Scan(const QChar* p, const QChar* end, T& value)
         }
         if (e < end && IsDigit(*e)) {
             for (; e < end && IsDigit(*e); ++e)
-                if (exponent < 1'000'000'000)   // saturate; the result is out of range anyway
-                    exponent = exponent * 10 + (e->unicode() - u'0');
+                if (text.Exponent < 1'000'000'000)
+                    text.Exponent = text.Exponent * 10 + (e->unicode() - u'0');
             if (exponentNegative)
-                exponent = -exponent;
+                text.Exponent = -text.Exponent;
             q = e;
         }
     }
+    text.End = q;
+    return true;
+}
+
+template <typename T>
+const QChar* Scan(const QChar* p, const QChar* end, T& value)
+{
+    TNumberText text;
+    if (!ReadNumberText(p, end, text))
+        return nullptr;
+    const QChar* mantissa = text.Mantissa;
+    const QChar* mantissaEnd = text.MantissaEnd;
+    const long long exponent = text.Exponent;
 
     // from_chars wants 8-bit text; ordinary numbers fit the stack buffer.
     const std::size_t length = static_cast<std::size_t>(mantissaEnd - mantissa);
@@ -485,14 +507,14 @@ const QChar* Scan(const QChar* p, const QChar* end, T& value)
     T result{};
     const auto [last, error] = std::from_chars(buffer, b, result);
     if (error == std::errc::result_out_of_range) {
-        if (Magnitude(mantissa, integerEnd, mantissaEnd, exponent) > 0)
+        if (Magnitude(mantissa, text.IntegerEnd, mantissaEnd, exponent) > 0)
             return nullptr; // overflow
         result = 0;         // underflow
     } else if (error != std::errc() || last != b) {
         return nullptr;
     }
-    value = negative ? -result : result;
-    return q;
+    value = text.Negative ? -result : result;
+    return text.End;
 }
 
 template <typename T>
@@ -558,6 +580,12 @@ const QChar* ScanFloat(const QChar* p, const QChar* end, double& Value)
 const QChar* ScanFloat(const QChar* p, const QChar* end, float& Value)
 {
     return Scan(p, end, Value);
+}
+
+const QChar* SkipFloat(const QChar* p, const QChar* end)
+{
+    TNumberText text;
+    return ReadNumberText(p, end, text) ? text.End : nullptr;
 }
 
 bool TryStrToFloat(QStringView Text, double& Value)

@@ -43,6 +43,10 @@ float StrToSingle(QStringView Text);
 // "1"; ".5.5" scans ".5". Does not allocate for numbers shorter than 100 characters.
 const QChar* ScanFloat(const QChar* p, const QChar* end, double& Value);
 const QChar* ScanFloat(const QChar* p, const QChar* end, float& Value);
+// The position after the longest number text at p by the same rule, whatever its value
+// (so "1e999" is skipped whole), or nullptr when no number starts at p. For telling where
+// a number that does not read ends.
+const QChar* SkipFloat(const QChar* p, const QChar* end);
 
 // Decimal integers with optional blanks and sign; overflow fails.
 bool TryStrToInt(QStringView Text, std::int32_t& Value);

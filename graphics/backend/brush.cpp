@@ -173,10 +173,8 @@ const TClassInfo& TVelkGPBrush::StaticClass()
     return info;
 }
 
-TVelkGPBrush::TVelkGPBrush(TVelkGPCanvas* AOwner)
-    : TVelkGPGraphicsObject(AOwner), FGradient(std::make_unique<TVelkGPGradient>())
+TVelkGPBrush::TVelkGPBrush(TVelkGPCanvas* AOwner) : TVelkGPGraphicsObject(AOwner)
 {
-    FGradient->OnChanged = [this](TObject*) { GradientChanged(); };
 }
 
 TVelkGPBrush::TVelkGPBrush(TVelkGPCanvas* AOwner, TVelkGPBrushKind ADefaultKind, TVelkGPColor ADefaultColor)
@@ -218,12 +216,33 @@ void TVelkGPBrush::SetBackColor(TVelkGPColor Value)
     SetMirroredColor(FBackColor, 1, Value);
 }
 
+std::unique_ptr<TVelkGPGradient> TVelkGPBrush::NewGradient() const
+{
+    auto gradient = std::make_unique<TVelkGPGradient>();
+    if (FColorMirrored)
+        gradient->SetColor(0, FColor);
+    if (FBackColorMirrored)
+        gradient->SetColor(1, FBackColor);
+    return gradient;
+}
+
+TVelkGPGradient& TVelkGPBrush::OwnGradient() const
+{
+    if (!FGradient) {
+        FGradient = NewGradient();
+        auto* self = const_cast<TVelkGPBrush*>(this);
+        FGradient->OnChanged = [self](TObject*) { self->GradientChanged(); };
+    }
+    return *FGradient;
+}
+
 void TVelkGPBrush::SetMirroredColor(TVelkGPColor& Field, int Stop, TVelkGPColor Value)
 {
     if (Value == Field)
         return;
     Field = Value;
-    if (Stop < FGradient->Points()->Count())
+    (Stop == 0 ? FColorMirrored : FBackColorMirrored) = true;
+    if (FGradient && Stop < FGradient->Points()->Count())
         WithoutGradientEcho([&] { FGradient->SetColor(Stop, Value); });
     DestroyHandle();
     Changed();
@@ -242,7 +261,7 @@ void TVelkGPBrush::SetKind(TVelkGPBrushKind Value)
 
 void TVelkGPBrush::SetGradient(const TVelkGPGradient& Value)
 {
-    FGradient->Assign(&Value);
+    OwnGradient().Assign(&Value);
 }
 
 void TVelkGPBrush::SetHatchStyle(TVelkGPHatchStyle Value)
@@ -314,7 +333,14 @@ void TVelkGPBrush::Assign(const TPersistent* Source)
     }
     if (brush == this)
         return;
-    WithoutGradientEcho([&] { FGradient->Assign(brush->FGradient.get()); });
+    // Neither has a gradient: both would make the same one. The source is not made to
+    // make its own (it may be a shared default).
+    if (brush->FGradient)
+        WithoutGradientEcho([&] { OwnGradient().Assign(brush->FGradient.get()); });
+    else if (FGradient)
+        WithoutGradientEcho([&] { FGradient->Assign(brush->NewGradient().get()); });
+    FColorMirrored = brush->FColorMirrored;
+    FBackColorMirrored = brush->FBackColorMirrored;
     FDefaultColor = brush->FDefaultColor;
     FColor = brush->FColor;
     FMatrix = brush->FMatrix;
@@ -416,21 +442,22 @@ TVelkGPGraphicsObject* TVelkGPBrush::Prepare(const TRectF& aRect, float Opacity)
     if (area.Height() == 0)
         area.Bottom = area.Top + 0.01f;
     if (Opacity < 1) {
-        TVelkGPGradientPoints& points = *FGradient->Points();
+        TVelkGPGradientPoints& points = *OwnGradient().Points();
         WithinUpdate(points, [&] {
             for (int i = 2; i < points.Count(); ++i)
                 points[i]->SetColor(ColorWithOpacity(points[i]->Color(), Opacity));
         });
     }
     FArea = area;
-    FGradient->FPath = FGradient->Style() == gsRadial ? RadialEllipse() : QPainterPath();
+    TVelkGPGradient& gradient = OwnGradient();
+    gradient.FPath = gradient.Style() == gsRadial ? RadialEllipse() : QPainterPath();
     DestroyHandle();
     return this;
 }
 
 TVelkGPBrush::TEllipse TVelkGPBrush::RadialGeometry() const
 {
-    const TVelkTransform& transform = *FGradient->RadialTransform();
+    const TVelkTransform& transform = *OwnGradient().RadialTransform();
     const double w = FArea.Width(), h = FArea.Height();
     return {QPointF(FArea.Left + w * transform.Position()->X(), FArea.Top + h * transform.Position()->Y()),
             std::fabs(w / 2 * transform.Scale()->X()), std::fabs(h / 2 * transform.Scale()->Y()),
@@ -474,12 +501,12 @@ QBrush TVelkGPBrush::CreateHandle() const
 
 QBrush TVelkGPBrush::GradientBrush() const
 {
-    return FGradient->Style() == gsRadial ? RadialBrush() : LinearBrush();
+    return OwnGradient().Style() == gsRadial ? RadialBrush() : LinearBrush();
 }
 
 QBrush TVelkGPBrush::RadialBrush() const
 {
-    const TVelkGPGradient& gradient = *FGradient;
+    const TVelkGPGradient& gradient = OwnGradient();
     const QTransform matrix = ToQTransform(FMatrix);
     const TEllipse e = RadialGeometry();
     TVelkGPBlend blend = gradient.PresetBlend(FColor);
@@ -502,7 +529,7 @@ QBrush TVelkGPBrush::RadialBrush() const
 
 QBrush TVelkGPBrush::LinearBrush() const
 {
-    const TVelkGPGradient& gradient = *FGradient;
+    const TVelkGPGradient& gradient = OwnGradient();
     const TVelkGPGradientPoints& points = *gradient.Points();
     const QTransform matrix = ToQTransform(FMatrix);
     const TPointF start = gradient.StartPosition()->Point();

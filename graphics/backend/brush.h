@@ -57,9 +57,10 @@ public:
     // Mirrors stop 1 of the gradient; the background of hatch patterns.
     TVelkGPColor BackColor() const { return FBackColor; }
     void SetBackColor(TVelkGPColor Value);
-    // The owned gradient; the setter copies. A change of the gradient copies its stops 0
-    // and 1 into Color and BackColor and raises the brush's OnChange.
-    TVelkGPGradient* Gradient() const { return FGradient.get(); }
+    // The owned gradient, made on first use (most brushes never have one); the setter
+    // copies. A change of the gradient copies its stops 0 and 1 into Color and BackColor
+    // and raises the brush's OnChange.
+    TVelkGPGradient* Gradient() const { return &OwnGradient(); }
     void SetGradient(const TVelkGPGradient& Value);
 
     // Public.
@@ -128,6 +129,10 @@ private:
     template <typename F>
     void WithoutGradientEcho(F&& Action);
     void GradientChanged();
+    // The gradient, made as it would be had it existed from the start: the default stops,
+    // with the colours the brush has written into them since.
+    TVelkGPGradient& OwnGradient() const;
+    std::unique_ptr<TVelkGPGradient> NewGradient() const;
     TEllipse RadialGeometry() const;
     QPainterPath RadialEllipse() const;
     QBrush CreateHandle() const;
@@ -147,7 +152,7 @@ private:
     TVelkGPHatchStyle FHatchStyle = hsHorizontal;
     TVelkGPColor FBackColor = 0xFF000000;
     TVelkGPWrapMode FWrapMode = wmTile;
-    std::unique_ptr<TVelkGPGradient> FGradient;
+    mutable std::unique_ptr<TVelkGPGradient> FGradient;
     TMatrix FMatrix = IdentityMatrix;
     TRectF FBitmapSrcRect;
     TVelkGPBrushKind FDefaultKind = bkSolid;
@@ -158,6 +163,10 @@ private:
     float FBitmapOpacity = 1;
     // The brush writes the gradient's stops itself: no echo from the gradient.
     bool FGradientSilent = false;
+    // Whether Color and BackColor have been written into stops 0 and 1 (a gradient not
+    // made yet takes them when it is made).
+    bool FColorMirrored = false;
+    bool FBackColorMirrored = false;
     std::optional<QBrush> FHandle;
 };
 

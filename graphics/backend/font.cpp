@@ -23,6 +23,9 @@ namespace velk {
 
 namespace {
 
+// Text is opaque black until a brush says otherwise.
+constexpr TVelkGPColor OpaqueTextColor = 0xFF000000;
+
 // Big-endian fields of an OpenType table; nothing when the table is too short.
 std::optional<int> ReadUInt16(const QByteArray& Table, int Offset)
 {
@@ -164,10 +167,18 @@ const TClassInfo& TVelkGPFont::StaticClass()
 }
 
 TVelkGPFont::TVelkGPFont(TVelkGPCanvas* AOwner)
-    : TVelkGPGraphicsObject(AOwner), FName(u"Tahoma"_qs),
-      FBrush(std::make_unique<TVelkGPBrush>(nullptr, bkSolid, 0xFF000000))
+    : TVelkGPGraphicsObject(AOwner), FName(u"Tahoma"_qs)
 {
-    FBrush->OnChange = [this](TObject*) { Changed(); };
+}
+
+TVelkGPBrush& TVelkGPFont::OwnBrush() const
+{
+    if (!FBrush) {
+        auto* self = const_cast<TVelkGPFont*>(this);
+        FBrush = std::make_unique<TVelkGPBrush>(nullptr, bkSolid, OpaqueTextColor);
+        FBrush->OnChange = [self](TObject*) { self->Changed(); };
+    }
+    return *FBrush;
 }
 
 TVelkGPFont::~TVelkGPFont() = default;
@@ -194,12 +205,12 @@ void TVelkGPFont::SetName(const QString& Value)
 
 TVelkGPColor TVelkGPFont::Color() const
 {
-    return FBrush->Color();
+    return FBrush ? FBrush->Color() : OpaqueTextColor;
 }
 
 void TVelkGPFont::SetColor(TVelkGPColor Value)
 {
-    FBrush->SetColor(Value);
+    OwnBrush().SetColor(Value);
 }
 
 void TVelkGPFont::SetStyle(TFontStyles Value)
@@ -239,7 +250,7 @@ void TVelkGPFont::SetQuality(TFontQuality Value)
 
 void TVelkGPFont::SetBrush(const TVelkGPBrush& Value)
 {
-    FBrush->Assign(&Value);
+    OwnBrush().Assign(&Value);
 }
 
 float TVelkGPFont::Dpi() const
@@ -383,7 +394,7 @@ void TVelkGPFont::Update()
 
 TVelkGPGraphicsObject* TVelkGPFont::Prepare(const TRectF& aRect, float Opacity)
 {
-    FBrush->Prepare(aRect, Opacity);
+    OwnBrush().Prepare(aRect, Opacity);
     return this;
 }
 
@@ -400,10 +411,14 @@ void TVelkGPFont::Assign(const TPersistent* Source)
     FFontUnit = font->FFontUnit;
     FQuality = font->FQuality;
     FResolved = font->FResolved ? std::make_unique<TResolved>(*font->FResolved) : nullptr;
-    {
+    // Neither has a brush: both would make the same one. A source without one is not
+    // given one: a copy of the default stands in.
+    if (FBrush || font->FBrush) {
+        static const TVelkGPBrush defaultBrush(nullptr, bkSolid, OpaqueTextColor);
         // One change event for the whole assignment.
-        const TQuietChanges quiet(*FBrush);
-        FBrush->Assign(font->FBrush.get());
+        TVelkGPBrush& brush = OwnBrush();
+        const TQuietChanges quiet(brush);
+        brush.Assign(font->FBrush ? font->FBrush.get() : &defaultBrush);
     }
     Changed();
 }

@@ -56,8 +56,8 @@ public:
     TFontQuality Quality() const { return FQuality; }
     void SetQuality(TFontQuality Value);
 
-    // The brush text is filled with (owned; the setter copies).
-    TVelkGPBrush& Brush() const { return *FBrush; }
+    // The brush text is filled with (owned, made on first use; the setter copies).
+    TVelkGPBrush& Brush() const { return OwnBrush(); }
     void SetBrush(const TVelkGPBrush& Value);
 
     // Design metrics of the resolved family for the style, in font design units, read
@@ -134,8 +134,10 @@ private:
     float Dpi() const;
 
     // Mutable: resolution is lazy, and renames the font to the family it found.
+    TVelkGPBrush& OwnBrush() const;
+
     mutable QString FName;
-    std::unique_ptr<TVelkGPBrush> FBrush;
+    mutable std::unique_ptr<TVelkGPBrush> FBrush;
     TFontStyles FStyle;
     float FSize = 11;
     TVelkGPUnit FFontUnit = uWorld;

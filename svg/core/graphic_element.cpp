@@ -28,6 +28,8 @@ struct TEntityBudget {
 };
 thread_local TEntityBudget EntityBudget;
 
+thread_local int ConsumedXMLScopes = 0;
+
 // One ReadChildren call, so one level of element nesting; when Node is an entity
 // reference, also one level of entity nesting.
 class TEntityScope {
@@ -71,6 +73,21 @@ private:
 };
 
 } // namespace
+
+TSVGConsumedXML::TSVGConsumedXML()
+{
+    ++ConsumedXMLScopes;
+}
+
+TSVGConsumedXML::~TSVGConsumedXML()
+{
+    --ConsumedXMLScopes;
+}
+
+bool TSVGConsumedXML::Active()
+{
+    return ConsumedXMLScopes > 0;
+}
 
 const TClassInfo& TSVGGraphicElement::StaticClass()
 {
@@ -122,39 +139,13 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
 
 TSVGGraphicElement::TSVGGraphicElement(TSVGDocument* aOwner)
     : TSVGElement(aOwner),
-      FPen(std::make_unique<TSVGPen>(nullptr, bkNone, OpaqueBlack)),
-      FFont(std::make_unique<TSVGFont>()),
-      FBrush(std::make_unique<TSVGBrush>(nullptr, bkSolid, OpaqueBlack)),
       FStyle(std::make_unique<TSVGStyle>()),
-      FPreferredStyles(std::make_unique<TSVGStylePropertiesSet>()),
-      FInherits(std::make_unique<TSVGStylePropertiesSet>(SVGDefaultInherits)),
       FShape(std::make_unique<TVelkGPPath>())
 {
     SetAttributes(AllStyleProperties);
-    FPen->SetStartCap(lcFlat);
-    FPen->SetEndCap(lcFlat);
-    FPen->SetDashCap(dcFlat);
-    FPen->SetMiterLimit(4);
-    FPen->SetJoin(sjMiter);
-    FPen->OnUnitFactors = [this](const TSVGPen*, TSVGUnitFactors& Factors) { Factors = GetUnitFactors(); };
-
     const TNotifyEvent graphicsObjectChanged = [this](TObject* Sender) { GraphicsObjectChanged(Sender); };
-    FBrush->OnChange = graphicsObjectChanged;
-    FPen->OnChange = graphicsObjectChanged;
-    FFont->OnChange = graphicsObjectChanged;
     FStyle->OnChange = graphicsObjectChanged;
-    FInherits->OnChange = graphicsObjectChanged;
-    FPreferredStyles->OnChange = [this](TObject* Sender) { SubObjectChanged(Sender); };
 
-    FLetterSpacing = CreateStyleLength(ipLetterSpacing);
-    FKerning = CreateStyleLength(ipKerning);
-    FWordSpacing = CreateStyleLength(ipWordSpacing);
-    FBaselineShift = CreateStyleLength<TSVGBaselineShiftLength>(ipBaselineShift);
-
-    FWidth = CreateViewBoxLength(true);
-    FHeight = CreateViewBoxLength(false);
-    FX = CreateViewBoxLength(true);
-    FY = CreateViewBoxLength(false);
 }
 
 std::unique_ptr<TSVGLength> TSVGGraphicElement::CreateViewBoxLength(bool Horizontal)
@@ -240,22 +231,36 @@ void TSVGGraphicElement::AssignProperties(const TPersistent* Source)
         FWritingMode = source->WritingMode();
         FMatrix = source->FMatrix;
         FClipURI = source->FClipURI;
-        FInherits->Assign(source->FInherits.get());
+        if (FInherits || source->FInherits)
+            Inherits().SetValue(source->InheritedProperties());
         FStyle->Assign(source->FStyle.get());
         FStyleAttributeProperties = source->FStyleAttributeProperties;
-        FX->Assign(source->FX.get());
-        FY->Assign(source->FY.get());
-        FWidth->Assign(source->FWidth.get());
-        FHeight->Assign(source->FHeight.get());
-        FBaselineShift->Assign(source->FBaselineShift.get());
-        FLetterSpacing->Assign(source->FLetterSpacing.get());
-        FKerning->Assign(source->FKerning.get());
-        FWordSpacing->Assign(source->FWordSpacing.get());
+        // A length neither element has made is 0 on both.
+        if (FX || source->FX)
+            XLength().Assign(&source->XLength());
+        if (FY || source->FY)
+            YLength().Assign(&source->YLength());
+        if (FWidth || source->FWidth)
+            WidthLength().Assign(&source->WidthLength());
+        if (FHeight || source->FHeight)
+            HeightLength().Assign(&source->HeightLength());
+        // A length neither element has made is the default on both.
+        if (FBaselineShift || source->FBaselineShift)
+            BaselineShift().Assign(&source->BaselineShift());
+        if (FLetterSpacing || source->FLetterSpacing)
+            LetterSpacing().Assign(&source->LetterSpacing());
+        if (FKerning || source->FKerning)
+            Kerning().Assign(&source->Kerning());
+        if (FWordSpacing || source->FWordSpacing)
+            WordSpacing().Assign(&source->WordSpacing());
         FParentPreferredStyles = source->FParentPreferredStyles;
-        FPreferredStyles->Assign(&source->PreferredStyles());
-        FPen->Assign(source->FPen.get());
-        FFont->Assign(source->FFont.get());
-        FBrush->Assign(&source->GetBrush());
+        OwnPreferredStyles().Assign(&source->PreferredStyles());
+        // An object neither element has made is the default on both.
+        if (FPen || source->FPen)
+            OwnPen().Assign(&source->StoredPen());
+        if (FFont || source->FFont)
+            OwnFont().Assign(&source->StoredFont());
+        OwnBrush().Assign(&source->GetBrush());
         FClippingChanged = true;
         MarkForResolution({true, true, true});
         FShape->Clear();
@@ -270,10 +275,9 @@ void TSVGGraphicElement::Clear()
         TSVGElement::Clear();
         FStyle->SetStyle({});
         FStyleAttributeProperties = {};
-        FX->Clear();
-        FY->Clear();
-        FWidth->Clear();
-        FHeight->Clear();
+        for (TSVGLength* length : {FX.get(), FY.get(), FWidth.get(), FHeight.get()})
+            if (length)
+                length->Clear();
         SetAttributes(AllStyleProperties);
         FMatrix = IdentityMatrix;
         FOpacity = 1;
@@ -281,18 +285,25 @@ void TSVGGraphicElement::Clear()
         FVisible = true;
         FDisplay = true;
         FColor = 0xFF000000;
-        FBrush->Clear();
-        FPen->Clear();
-        FFont->Clear();
+        if (FBrush)
+            FBrush->Clear();
+        if (FPen)
+            FPen->Clear();
+        if (FFont)
+            FFont->Clear();
         FVectorEffect = veNone;
         FTextAlign = staLeading;
         // The lengths end their inheritance when cleared: the inherit set comes after.
-        FBaselineShift->Clear();
-        FLetterSpacing->Clear();
-        FKerning->Clear();
-        FWordSpacing->Clear();
-        FInherits->SetValue(SVGDefaultInherits);
-        FPreferredStyles->SetValue({});
+        for (TSVGStylePropertyLength* length : {static_cast<TSVGStylePropertyLength*>(FBaselineShift.get()),
+                                                static_cast<TSVGStylePropertyLength*>(FLetterSpacing.get()),
+                                                static_cast<TSVGStylePropertyLength*>(FKerning.get()),
+                                                static_cast<TSVGStylePropertyLength*>(FWordSpacing.get())})
+            if (length)
+                length->Clear();
+        if (FInherits)
+            FInherits->SetValue(SVGDefaultInherits);
+        if (FPreferredStyles)
+            FPreferredStyles->SetValue({});
         FParentPreferredStyles = true;
         FAlignmentBaseline = abAuto;
         FDominantBaseline = dbAuto;
@@ -347,7 +358,7 @@ void TSVGGraphicElement::SaveToXML(TXMLNode Node)
 
 TSVGUnitFactors TSVGGraphicElement::GetUnitFactors() const
 {
-    return SVGUnitFactorsForFontSize(TSVGElement::GetUnitFactors(), GetFont().Size());
+    return SVGUnitFactorsForFontSize(TSVGElement::GetUnitFactors(), FontSize());
 }
 
 // --- Change marking ---
@@ -395,7 +406,7 @@ void TSVGGraphicElement::WireStyleLength(TSVGStylePropertyLength& Length)
         Inherited = IsInherited(Sender->StyleProperty());
     };
     Length.OnSetInherited = [this](const TSVGStylePropertyLength* Sender, bool Inherited) {
-        FInherits->SetByIndex(Sender->StyleProperty(), Inherited);
+        SetInheritedFlag(Sender->StyleProperty(), Inherited);
     };
     Length.OnGetParent = [this](const TSVGStylePropertyLength* Sender, TSVGStylePropertyLength*& Parent) {
         Parent = ParentStyleLength(*Sender);
@@ -411,13 +422,13 @@ TSVGStylePropertyLength* TSVGGraphicElement::ParentStyleLength(const TSVGStylePr
         return nullptr;
     switch (Length.StyleProperty()) {
     case ipKerning:
-        return parent->FKerning.get();
+        return &parent->Kerning();
     case ipLetterSpacing:
-        return parent->FLetterSpacing.get();
+        return &parent->LetterSpacing();
     case ipWordSpacing:
-        return parent->FWordSpacing.get();
+        return &parent->WordSpacing();
     case ipBaselineShift:
-        return parent->FBaselineShift.get();
+        return &parent->BaselineShift();
     default:
         return nullptr;
     }
@@ -435,62 +446,62 @@ bool TSVGGraphicElement::IsNonDefaultValue(TSVGStyleProperty Property, QStringVi
 
 float TSVGGraphicElement::GetX() const
 {
-    return FX->Value();
+    return FX ? FX->Value() : 0;
 }
 
 float TSVGGraphicElement::GetY() const
 {
-    return FY->Value();
+    return FY ? FY->Value() : 0;
 }
 
 float TSVGGraphicElement::GetWidth() const
 {
-    return FWidth->Value();
+    return FWidth ? FWidth->Value() : 0;
 }
 
 float TSVGGraphicElement::GetHeight() const
 {
-    return FHeight->Value();
+    return FHeight ? FHeight->Value() : 0;
 }
 
 float TSVGGraphicElement::GetRawX() const
 {
-    return FX->Raw();
+    return FX ? FX->Raw() : 0;
 }
 
 float TSVGGraphicElement::GetRawY() const
 {
-    return FY->Raw();
+    return FY ? FY->Raw() : 0;
 }
 
 float TSVGGraphicElement::GetRawWidth() const
 {
-    return FWidth->Raw();
+    return FWidth ? FWidth->Raw() : 0;
 }
 
 float TSVGGraphicElement::GetRawHeight() const
 {
-    return FHeight->Raw();
+    return FHeight ? FHeight->Raw() : 0;
 }
 
 void TSVGGraphicElement::SetX(float Value)
 {
-    FX->SetValue(Value);
+    XLength().SetValue(Value);
 }
 
 void TSVGGraphicElement::SetY(float Value)
 {
-    FY->SetValue(Value);
+    YLength().SetValue(Value);
 }
 
 void TSVGGraphicElement::SetWidth(float Value)
 {
-    FWidth->SetValue(std::max(Value, 0.0f));
+    WidthLength().SetValue(std::max(Value, 0.0f));
 }
 
 void TSVGGraphicElement::SetHeight(float Value)
 {
-    FHeight->SetValue(std::max(Value, 0.0f));
+    HeightLength().SetValue(std::max(Value, 0.0f));
 }
 
 // --- Children ---
@@ -522,11 +533,17 @@ void TSVGGraphicElement::ReadChildren(TXMLNode Node)
     // External and undeclared entities have no content: nothing of them is read.
     if (Node.NodeType() == ntEntityRef && !Node.IsInternalEntity())
         return;
-    for (TXMLNode child = Node.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+    // RemoveChild leaves the shared content of an entity alone.
+    const bool consume = TSVGConsumedXML::Active();
+    for (TXMLNode child = Node.FirstChild(); !child.IsNull();) {
         TEntityScope::CountNode();
         const int index = CreateChildElement(child);
         if (index >= 0)
             Child(index)->LoadFromXML(child);
+        const TXMLNode next = child.NextSibling();
+        if (consume)
+            Node.RemoveChild(child);
+        child = next;
     }
 }
 
@@ -549,32 +566,42 @@ void TSVGGraphicElement::ReadAttributes(TXMLNode Node)
     // What the style attribute declared is written back into it. The element's own set
     // takes it: the parent's (shared while ParentPreferredStyles) belongs to the others.
     if (!FStyleAttributeProperties.Empty()) {
-        FPreferredStyles->SetValue(FStyleAttributeProperties);
+        OwnPreferredStyles().SetValue(FStyleAttributeProperties);
         FParentPreferredStyles = false;
     }
     ReadFontSize();
-    SVGReadLength(Node, QStringLiteral("x"), *FX);
-    SVGReadLength(Node, QStringLiteral("y"), *FY);
-    SVGReadLength(Node, QStringLiteral("width"), *FWidth);
-    SVGReadLength(Node, QStringLiteral("height"), *FHeight);
+    // A length is made only for an attribute that is there.
+    const auto readLength = [&](const QString& Name, TSVGLength& (TSVGGraphicElement::*Get)() const) {
+        if (Node.HasAttribute(Name))
+            SVGReadLength(Node, Name, (this->*Get)());
+    };
+    readLength(QStringLiteral("x"), &TSVGGraphicElement::XLength);
+    readLength(QStringLiteral("y"), &TSVGGraphicElement::YLength);
+    readLength(QStringLiteral("width"), &TSVGGraphicElement::WidthLength);
+    readLength(QStringLiteral("height"), &TSVGGraphicElement::HeightLength);
     SetMatrix(SVGParseTransform(SVGReadAttribute(Node, QStringLiteral("transform"))));
 }
 
 void TSVGGraphicElement::ReadFontSize()
 {
     const QString text = FStyle->GetStyleProp(ipFontSize);
+    // Without a size to read, an element without a font of its own keeps taking the
+    // parent's size (FontSize) and needs none.
+    if (text.isEmpty() && !FFont)
+        return;
+    TSVGFont& font = OwnFont();
     const TSVGGraphicElement* parent = GetGraphicParent();
-    const float parentSize = parent ? parent->GetFont().Size() : FFont->Size();
+    const float parentSize = parent ? parent->FontSize() : font.Size();
     bool inherit = IsInherited(ipFontSize);
     TSVGUnit unit = suNone;
     // An inherited size is the parent's already now, so that "em" lengths read before
     // the font is resolved use it.
     const float size =
-        SVGParseFontSize(text, inherit, unit, parentSize, GetUnitFactors(), inherit ? parentSize : FFont->Size());
-    FFont->SetSize(size);
+        SVGParseFontSize(text, inherit, unit, parentSize, GetUnitFactors(), inherit ? parentSize : font.Size());
+    font.SetSize(size);
     if (!inherit && !SVGTrim(text).isEmpty())
-        FFont->SetSizePreferredUnit(unit);
-    FInherits->SetByIndex(ipFontSize, inherit);
+        font.SetSizePreferredUnit(unit);
+    SetInheritedFlag(ipFontSize, inherit);
 }
 
 void TSVGGraphicElement::WriteSizeAttributes(TXMLNode Node)
@@ -584,10 +611,10 @@ void TSVGGraphicElement::WriteSizeAttributes(TXMLNode Node)
     const auto write = [&](const QString& Name, const TSVGLength& Length) {
         SVGWriteAttribute(Node, Name, SVGLengthToStr(Length, format), Length.Raw() == 0 && compact);
     };
-    write(QStringLiteral("x"), *FX);
-    write(QStringLiteral("y"), *FY);
-    write(QStringLiteral("width"), *FWidth);
-    write(QStringLiteral("height"), *FHeight);
+    write(QStringLiteral("x"), XLength());
+    write(QStringLiteral("y"), YLength());
+    write(QStringLiteral("width"), WidthLength());
+    write(QStringLiteral("height"), HeightLength());
 }
 
 QString TSVGGraphicElement::NumberFormat() const

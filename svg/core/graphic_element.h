@@ -164,7 +164,7 @@ public:
     // event then reaches the element.
 
     // The properties taken from the parent.
-    TSVGStylePropertiesSet& Inherits() const { return *FInherits; }
+    TSVGStylePropertiesSet& Inherits() const;
     void SetInherits(const TSVGStylePropertiesSet& Value);
     // True when Property is in Inherits().
     bool IsInherited(TSVGStyleProperty Property) const;
@@ -180,13 +180,14 @@ public:
     void SetStyle(const TSVGStyle& Value);
     // kerning, letter-spacing, word-spacing and baseline-shift; each reads its parent's
     // length while its property is inherited.
-    TSVGStylePropertyAutoLength& Kerning() const { return *FKerning; }
+    // Each is made on first use: text properties, which few elements declare.
+    TSVGStylePropertyAutoLength& Kerning() const { return StyleLength(FKerning, ipKerning); }
     void SetKerning(const TSVGStylePropertyAutoLength& Value);
-    TSVGStylePropertyAutoLength& LetterSpacing() const { return *FLetterSpacing; }
+    TSVGStylePropertyAutoLength& LetterSpacing() const { return StyleLength(FLetterSpacing, ipLetterSpacing); }
     void SetLetterSpacing(const TSVGStylePropertyAutoLength& Value);
-    TSVGStylePropertyAutoLength& WordSpacing() const { return *FWordSpacing; }
+    TSVGStylePropertyAutoLength& WordSpacing() const { return StyleLength(FWordSpacing, ipWordSpacing); }
     void SetWordSpacing(const TSVGStylePropertyAutoLength& Value);
-    TSVGBaselineShiftLength& BaselineShift() const { return *FBaselineShift; }
+    TSVGBaselineShiftLength& BaselineShift() const { return StyleLength(FBaselineShift, ipBaselineShift); }
     void SetBaselineShift(const TSVGBaselineShiftLength& Value);
 
     // --- Fill, stroke and font, resolved lazily ---
@@ -216,10 +217,19 @@ public:
     void SetPen(const TSVGPen& Value);
     void SetFont(const TSVGFont& Value);
     // The stored objects, unresolved: what the element itself declares (and what the
-    // last resolution wrote into them).
-    TSVGBrush& OwnBrush() const { return *FBrush; }
-    TSVGPen& OwnPen() const { return *FPen; }
-    TSVGFont& OwnFont() const { return *FFont; }
+    // last resolution wrote into them). Each is made on first use: in a large drawing
+    // most elements declare none of them and take their parent's.
+    TSVGBrush& OwnBrush() const;
+    TSVGPen& OwnPen() const;
+    TSVGFont& OwnFont() const;
+    // What drawing uses: GetBrush, GetPen and GetFont, except that an element that has
+    // not made its own object and takes all of it from its parent gets the parent's (or
+    // the shared defaults when it takes nothing), so that drawing makes none.
+    const TSVGBrush& PaintBrush(const TMatrix& aMatrix, const TRectF& aRect) const;
+    const TSVGPen& PaintPen(const TMatrix& aMatrix, const TRectF& aRect) const;
+    const TSVGFont& PaintFont() const;
+    // GetFont().Size() without making a font.
+    float FontSize() const;
 
     // --- x, y, width, height ---
 
@@ -243,15 +253,16 @@ public:
     float Width() const { return GetWidth(); }
     float Height() const { return GetHeight(); }
 
-    TSVGLength& XLength() const { return *FX; }
-    TSVGLength& YLength() const { return *FY; }
-    TSVGLength& WidthLength() const { return *FWidth; }
-    TSVGLength& HeightLength() const { return *FHeight; }
+    // Each is made on first use: paths, circles and groups never have them.
+    TSVGLength& XLength() const { return ViewBoxLength(FX, true); }
+    TSVGLength& YLength() const { return ViewBoxLength(FY, false); }
+    TSVGLength& WidthLength() const { return ViewBoxLength(FWidth, true); }
+    TSVGLength& HeightLength() const { return ViewBoxLength(FHeight, false); }
     // Copy the given length's content into the owned one.
-    void SetXLength(const TSVGLength& Value) { FX->Assign(&Value); }
-    void SetYLength(const TSVGLength& Value) { FY->Assign(&Value); }
-    void SetWidthLength(const TSVGLength& Value) { FWidth->Assign(&Value); }
-    void SetHeightLength(const TSVGLength& Value) { FHeight->Assign(&Value); }
+    void SetXLength(const TSVGLength& Value) { XLength().Assign(&Value); }
+    void SetYLength(const TSVGLength& Value) { YLength().Assign(&Value); }
+    void SetWidthLength(const TSVGLength& Value) { WidthLength().Assign(&Value); }
+    void SetHeightLength(const TSVGLength& Value) { HeightLength().Assign(&Value); }
 
     // --- Children ---
 
@@ -462,6 +473,14 @@ protected:
     // A length wired to this element whose percentages resolve against the width
     // (Horizontal) or the height of the nearest view box, as x, y, width and height do.
     std::unique_ptr<TSVGLength> CreateViewBoxLength(bool Horizontal);
+    // The length in Field, made by CreateViewBoxLength on first use: for the lengths most
+    // elements of a class leave out.
+    TSVGLength& ViewBoxLength(std::unique_ptr<TSVGLength>& Field, bool Horizontal) const
+    {
+        if (!Field)
+            Field = const_cast<TSVGGraphicElement*>(this)->CreateViewBoxLength(Horizontal);
+        return *Field;
+    }
     // What a percentage of a length resolves against: the nearest view box's width,
     // height, or normalised diagonal sqrt((w² + h²) / 2) (lengths of no direction, as r);
     // without a view box the fraction itself is the value.
@@ -490,9 +509,23 @@ private:
 
     // Sets the marks here and in every graphic descendant.
     void MarkForResolution(TResolveMarks Marks);
+    // The own inherit set and preferred set, made on first use (until then the defaults:
+    // SVGDefaultInherits and the empty set).
+    TSVGStylePropertiesSet& OwnPreferredStyles() const;
+    // Puts Property into the inherit set or takes it out; the set is made only for a change.
+    void SetInheritedFlag(TSVGStyleProperty Property, bool Inherited);
+    TSVGStyleProperties InheritedProperties() const { return FInherits ? FInherits->Value() : SVGDefaultInherits; }
     // The graphic parent while Property is inherited, else nil.
     const TSVGGraphicElement* InheritedFrom(TSVGStyleProperty Property) const;
     void WireStyleLength(TSVGStylePropertyLength& Length);
+    // The style length in Field, made and wired on first use.
+    template <typename T>
+    T& StyleLength(std::unique_ptr<T>& Field, TSVGStyleProperty Property) const
+    {
+        if (!Field)
+            Field = const_cast<TSVGGraphicElement*>(this)->CreateStyleLength<T>(Property);
+        return *Field;
+    }
     // The parent's length of the property Length stands for.
     TSVGStylePropertyLength* ParentStyleLength(const TSVGStylePropertyLength& Length) const;
     // The setter rule: stores Value when it differs from Field, or from Effective while
@@ -508,11 +541,20 @@ private:
     // Step 3 of reading: the font size from the own style, relative to the parent's.
     void ReadFontSize();
 
+    // The objects an element without its own takes them from: the defaults.
+    static const TSVGBrush& DefaultBrush();
+    static const TSVGPen& DefaultPen();
+    static const TSVGFont& DefaultFont();
+    // The stored objects, or the defaults while none is made.
+    const TSVGBrush& StoredBrush() const { return FBrush ? *FBrush : DefaultBrush(); }
+    const TSVGPen& StoredPen() const { return FPen ? *FPen : DefaultPen(); }
+    const TSVGFont& StoredFont() const { return FFont ? *FFont : DefaultFont(); }
+
     bool FVisible = true;
     bool FDisplay = true;
-    std::unique_ptr<TSVGPen> FPen;
-    std::unique_ptr<TSVGFont> FFont;
-    std::unique_ptr<TSVGBrush> FBrush;
+    mutable std::unique_ptr<TSVGPen> FPen;
+    mutable std::unique_ptr<TSVGFont> FFont;
+    mutable std::unique_ptr<TSVGBrush> FBrush;
     Qt::CursorShape FCursor = Qt::ArrowCursor;
     std::unique_ptr<TSVGStyle> FStyle;
     // The properties of FStyle that the style attribute declared (the rest came from
@@ -543,24 +585,24 @@ private:
     TSVGTextRendering FTextRendering = txrnAuto;
     TSVGShapeRendering FShapeRendering = srnAuto;
     TSVGVectorEffect FVectorEffect = veNone;
-    std::unique_ptr<TSVGStylePropertiesSet> FPreferredStyles;
+    mutable std::unique_ptr<TSVGStylePropertiesSet> FPreferredStyles;
     bool FParentPreferredStyles = true;
     TSVGUnit FOpacityPreferredUnit = suNone;
-    std::unique_ptr<TSVGStylePropertyAutoLength> FLetterSpacing;
-    std::unique_ptr<TSVGStylePropertyAutoLength> FKerning;
-    std::unique_ptr<TSVGStylePropertyAutoLength> FWordSpacing;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FLetterSpacing;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FKerning;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FWordSpacing;
     TSVGGlyphOrientationHorizontal FGlyphOrientationHorizontal = oh0Deg;
     TSVGGlyphOrientationVertical FGlyphOrientationVertical = ovAuto;
     TSVGWritingMode FWritingMode = wmLeftRight_TopBottom;
     TSVGDirection FDirection = dirLeftToRight;
     TSVGAlignmentBaseline FAlignmentBaseline = abAuto;
-    std::unique_ptr<TSVGBaselineShiftLength> FBaselineShift;
+    mutable std::unique_ptr<TSVGBaselineShiftLength> FBaselineShift;
     TSVGDominantBaseline FDominantBaseline = dbAuto;
-    std::unique_ptr<TSVGStylePropertiesSet> FInherits;
-    std::unique_ptr<TSVGLength> FWidth;
-    std::unique_ptr<TSVGLength> FHeight;
-    std::unique_ptr<TSVGLength> FX;
-    std::unique_ptr<TSVGLength> FY;
+    mutable std::unique_ptr<TSVGStylePropertiesSet> FInherits;
+    mutable std::unique_ptr<TSVGLength> FWidth;
+    mutable std::unique_ptr<TSVGLength> FHeight;
+    mutable std::unique_ptr<TSVGLength> FX;
+    mutable std::unique_ptr<TSVGLength> FY;
     // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
     std::unique_ptr<TVelkGPPath> FShape;
     bool FShapeCacheChanged = true;
@@ -577,6 +619,21 @@ inline constexpr int SVGMaxEntityDepth = 16;
 // once per level.
 inline constexpr int SVGMaxElementDepth = 512;
 inline constexpr int SVGMaxEntityNodes = 100000;
+
+// While one lives on this thread, reading frees each child node of the XML as soon as
+// its element has read it, so that the XML tree and the element tree never both hold a
+// whole large document. Only for XML the reader owns and throws away afterwards (a file,
+// a stream or a text being loaded), never for a tree a caller hands in. Content shared
+// through entity references is never freed.
+class TSVGConsumedXML {
+public:
+    TSVGConsumedXML();
+    ~TSVGConsumedXML();
+    TSVGConsumedXML(const TSVGConsumedXML&) = delete;
+    TSVGConsumedXML& operator=(const TSVGConsumedXML&) = delete;
+
+    static bool Active();
+};
 
 // Adds the published position and size of an element placed by x, y, width and height
 // (X, Y, Width, Height and their lengths) to Table, which a class's property table

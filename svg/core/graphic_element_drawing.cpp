@@ -127,10 +127,11 @@ void FillAndStroke(const TSVGGraphicElement& Element, TVelkGPPath& Path, const T
     if (!SVGToDeviceSpace(Path, Element.FillRule(), M))
         return;
     const float opacity = Element.GetAbsoluteOpacity();
+    // BeginDraw resolved both: the rectangle is not used again.
     if (Canvas.Brush().Kind() != bkNone)
-        Canvas.FillPath(Path, opacity * Element.OwnBrush().Opacity());
+        Canvas.FillPath(Path, opacity * Element.PaintBrush(IdentityMatrix, {}).Opacity());
     if (Canvas.Pen().Kind() != bkNone)
-        Canvas.DrawPath(Path, opacity * Element.OwnPen().Opacity());
+        Canvas.DrawPath(Path, opacity * Element.PaintPen(IdentityMatrix, {}).Opacity());
 }
 
 // The rectangle a resolution of the brush or pen gets: the element's bounds only when it
@@ -230,9 +231,9 @@ void TSVGGraphicElement::DrawElement(const TMatrix& aMatrix, TVelkGPCanvas& Canv
 void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     FCanvasState = Canvas.SaveState();
-    Canvas.SetBrush(GetBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, FBrush->URI())));
+    Canvas.SetBrush(PaintBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, StoredBrush().URI())));
     PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
-    Canvas.SetFont(GetFont());
+    Canvas.SetFont(PaintFont());
     if (!IsEnabled())
         DrawDisabled(M, Canvas, aRect);
     // Text is filled with the fill.
@@ -307,7 +308,7 @@ void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, co
 
 void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke)
 {
-    const TSVGPen& pen = GetPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, FPen->URI()));
+    const TSVGPen& pen = PaintPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, StoredPen().URI()));
     Canvas.SetPen(pen);
     TVelkGPPen& canvasPen = Canvas.Pen();
 

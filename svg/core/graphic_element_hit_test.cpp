@@ -97,7 +97,7 @@ TSVGGraphicElement* TSVGGraphicElement::HitTestShape(const TMatrix& M, TVelkGPCa
     const std::unique_ptr<TVelkGPPath> path = Path.Clone(nullptr);
     if (!SVGToDeviceSpace(*path, FillRule(), M))
         return nullptr;
-    const bool filled = Options.Contains(foFindNonFilled) || GetBrush(M, aRect).Kind() != bkNone;
+    const bool filled = Options.Contains(foFindNonFilled) || PaintBrush(M, aRect).Kind() != bkNone;
 
     const auto test = [&] {
         PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);

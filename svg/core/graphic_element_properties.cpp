@@ -12,7 +12,33 @@ namespace velk {
 
 bool TSVGGraphicElement::IsInherited(TSVGStyleProperty Property) const
 {
-    return FInherits->GetByIndex(Property);
+    return InheritedProperties().Contains(Property);
+}
+
+TSVGStylePropertiesSet& TSVGGraphicElement::Inherits() const
+{
+    if (!FInherits) {
+        FInherits = std::make_unique<TSVGStylePropertiesSet>(SVGDefaultInherits);
+        auto* self = const_cast<TSVGGraphicElement*>(this);
+        FInherits->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
+    }
+    return *FInherits;
+}
+
+TSVGStylePropertiesSet& TSVGGraphicElement::OwnPreferredStyles() const
+{
+    if (!FPreferredStyles) {
+        FPreferredStyles = std::make_unique<TSVGStylePropertiesSet>();
+        auto* self = const_cast<TSVGGraphicElement*>(this);
+        FPreferredStyles->OnChange = [self](TObject* Sender) { self->SubObjectChanged(Sender); };
+    }
+    return *FPreferredStyles;
+}
+
+void TSVGGraphicElement::SetInheritedFlag(TSVGStyleProperty Property, bool Inherited)
+{
+    if (IsInherited(Property) != Inherited)
+        Inherits().SetByIndex(Property, Inherited);
 }
 
 template <typename T>
@@ -21,7 +47,7 @@ bool TSVGGraphicElement::StoreProperty(T& Field, const T& Value, const T& Effect
     if (Field == Value && !(IsInherited(Property) && Effective != Value))
         return false;
     Field = Value;
-    FInherits->SetByIndex(Property, false);
+    SetInheritedFlag(Property, false);
     Changed();
     return true;
 }
@@ -309,7 +335,7 @@ void TSVGGraphicElement::SetCursor(Qt::CursorShape Value)
     if (Value == Cursor())
         return;
     FCursor = Value;
-    FInherits->SetByIndex(ipCursor, false);
+    SetInheritedFlag(ipCursor, false);
     Changed();
 }
 
@@ -370,7 +396,7 @@ void TSVGGraphicElement::SetTransformMatrix(const QString& Value)
 
 void TSVGGraphicElement::SetInherits(const TSVGStylePropertiesSet& Value)
 {
-    FInherits->Assign(&Value);
+    Inherits().Assign(&Value);
 }
 
 TSVGStylePropertiesSet& TSVGGraphicElement::PreferredStyles() const
@@ -378,12 +404,12 @@ TSVGStylePropertiesSet& TSVGGraphicElement::PreferredStyles() const
     if (FParentPreferredStyles)
         if (const TSVGGraphicElement* parent = GetGraphicParent())
             return parent->PreferredStyles();
-    return *FPreferredStyles;
+    return OwnPreferredStyles();
 }
 
 void TSVGGraphicElement::SetPreferredStyles(const TSVGStylePropertiesSet& Value)
 {
-    FPreferredStyles->Assign(&Value);
+    OwnPreferredStyles().Assign(&Value);
     SetParentPreferredStyles(false);
 }
 
@@ -402,37 +428,37 @@ void TSVGGraphicElement::SetStyle(const TSVGStyle& Value)
 
 void TSVGGraphicElement::SetKerning(const TSVGStylePropertyAutoLength& Value)
 {
-    FKerning->Assign(&Value);
+    Kerning().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetLetterSpacing(const TSVGStylePropertyAutoLength& Value)
 {
-    FLetterSpacing->Assign(&Value);
+    LetterSpacing().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetWordSpacing(const TSVGStylePropertyAutoLength& Value)
 {
-    FWordSpacing->Assign(&Value);
+    WordSpacing().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetBaselineShift(const TSVGBaselineShiftLength& Value)
 {
-    FBaselineShift->Assign(&Value);
+    BaselineShift().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetBrush(const TSVGBrush& Value)
 {
-    FBrush->Assign(&Value);
+    OwnBrush().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetPen(const TSVGPen& Value)
 {
-    FPen->Assign(&Value);
+    OwnPen().Assign(&Value);
 }
 
 void TSVGGraphicElement::SetFont(const TSVGFont& Value)
 {
-    FFont->Assign(&Value);
+    OwnFont().Assign(&Value);
 }
 
 } // namespace velk

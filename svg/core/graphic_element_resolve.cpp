@@ -5,8 +5,151 @@
 
 namespace velk {
 
+namespace {
+
+constexpr TVelkGPColor OpaqueBlack = 0xFF000000;
+
+// SVG's initial fill and stroke: solid black, and no stroke with flat caps, miter joins
+// and a miter limit of 4.
+std::unique_ptr<TSVGBrush> NewBrush()
+{
+    return std::make_unique<TSVGBrush>(nullptr, bkSolid, OpaqueBlack);
+}
+
+std::unique_ptr<TSVGPen> NewPen()
+{
+    auto pen = std::make_unique<TSVGPen>(nullptr, bkNone, OpaqueBlack);
+    pen->SetStartCap(lcFlat);
+    pen->SetEndCap(lcFlat);
+    pen->SetDashCap(dcFlat);
+    pen->SetMiterLimit(4);
+    pen->SetJoin(sjMiter);
+    return pen;
+}
+
+constexpr TSVGStyleProperties FillProperties{ipFill, ipFillOpacity};
+constexpr TSVGStyleProperties StrokeProperties{ipStroke,           ipStrokeWidth,    ipStrokeOpacity,
+                                               ipStrokeLinecap,    ipStrokeMiterLimit, ipStrokeLineJoin,
+                                               ipStrokeDashOffset, ipStrokeDasharray};
+constexpr TSVGStyleProperties FontProperties{ipFontFamily, ipFontSize,    ipFontWeight,
+                                             ipFontStyle,  ipFontVariant, ipTextDecoration};
+
+} // namespace
+
+// --- The stored objects, made on first use ---
+
+const TSVGBrush& TSVGGraphicElement::DefaultBrush()
+{
+    static const std::unique_ptr<TSVGBrush> brush = NewBrush();
+    return *brush;
+}
+
+const TSVGPen& TSVGGraphicElement::DefaultPen()
+{
+    static const std::unique_ptr<TSVGPen> pen = NewPen();
+    return *pen;
+}
+
+const TSVGFont& TSVGGraphicElement::DefaultFont()
+{
+    static const TSVGFont font;
+    return font;
+}
+
+TSVGBrush& TSVGGraphicElement::OwnBrush() const
+{
+    if (!FBrush) {
+        FBrush = NewBrush();
+        auto* self = const_cast<TSVGGraphicElement*>(this);
+        FBrush->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
+    }
+    return *FBrush;
+}
+
+TSVGPen& TSVGGraphicElement::OwnPen() const
+{
+    if (!FPen) {
+        FPen = NewPen();
+        auto* self = const_cast<TSVGGraphicElement*>(this);
+        FPen->OnUnitFactors = [self](const TSVGPen*, TSVGUnitFactors& Factors) { Factors = self->GetUnitFactors(); };
+        FPen->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
+    }
+    return *FPen;
+}
+
+TSVGFont& TSVGGraphicElement::OwnFont() const
+{
+    if (!FFont) {
+        FFont = std::make_unique<TSVGFont>();
+        auto* self = const_cast<TSVGGraphicElement*>(this);
+        FFont->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
+    }
+    return *FFont;
+}
+
+// --- What drawing uses ---
+
+const TSVGBrush& TSVGGraphicElement::PaintBrush(const TMatrix& aMatrix, const TRectF& aRect) const
+{
+    if (!FBrush) {
+        const TSVGGraphicElement* parent = GetGraphicParent();
+        const TSVGStyleProperties inherited = parent ? InheritedProperties() * FillProperties : TSVGStyleProperties{};
+        if (inherited.Empty())
+            return DefaultBrush();
+        if (inherited == FillProperties) {
+            const TSVGBrush& brush = parent->PaintBrush(aMatrix, aRect);
+            // A paint server is laid out over the element's own bounds, and currentColor
+            // is the colour of the element that paints.
+            if (brush.URI().isEmpty() && (!brush.CurrentColor() || brush.Color() == Color()))
+                return brush;
+        }
+    }
+    return GetBrush(aMatrix, aRect);
+}
+
+const TSVGPen& TSVGGraphicElement::PaintPen(const TMatrix& aMatrix, const TRectF& aRect) const
+{
+    if (!FPen) {
+        const TSVGGraphicElement* parent = GetGraphicParent();
+        const TSVGStyleProperties inherited = parent ? InheritedProperties() * StrokeProperties : TSVGStyleProperties{};
+        if (inherited.Empty())
+            return DefaultPen();
+        if (inherited == StrokeProperties) {
+            const TSVGPen& pen = parent->PaintPen(aMatrix, aRect);
+            // Dashes are measured with the element's own font and view box.
+            if (pen.URI().isEmpty() && (!pen.CurrentColor() || pen.Color() == Color()) && pen.Dash() == sdSolid)
+                return pen;
+        }
+    }
+    return GetPen(aMatrix, aRect);
+}
+
+const TSVGFont& TSVGGraphicElement::PaintFont() const
+{
+    if (!FFont) {
+        const TSVGGraphicElement* parent = GetGraphicParent();
+        const TSVGStyleProperties inherited = parent ? InheritedProperties() * FontProperties : TSVGStyleProperties{};
+        if (inherited.Empty())
+            return DefaultFont();
+        if (inherited == FontProperties)
+            return parent->PaintFont();
+    }
+    return GetFont();
+}
+
+float TSVGGraphicElement::FontSize() const
+{
+    if (FFont)
+        return GetFont().Size();
+    const TSVGGraphicElement* parent = GetGraphicParent();
+    return parent && IsInherited(ipFontSize) ? parent->FontSize() : DefaultFont().Size();
+}
+
+// --- Resolution ---
+
 TSVGBrush& TSVGGraphicElement::GetBrush(const TMatrix& aMatrix, const TRectF& aRect) const
 {
+    OwnBrush();
     if (FBrushChanged) {
         const TQuietChanges quiet(*FBrush);
         InheritFill(aMatrix, aRect);
@@ -21,6 +164,7 @@ TSVGBrush& TSVGGraphicElement::GetBrush(const TMatrix& aMatrix, const TRectF& aR
 
 TSVGPen& TSVGGraphicElement::GetPen(const TMatrix& aMatrix, const TRectF& aRect) const
 {
+    OwnPen();
     if (FPenChanged) {
         const TQuietChanges quiet(*FPen);
         InheritStroke(aMatrix, aRect);
@@ -34,19 +178,20 @@ TSVGPen& TSVGGraphicElement::GetPen(const TMatrix& aMatrix, const TRectF& aRect)
 TSVGBrush& TSVGGraphicElement::GetBrush() const
 {
     if (ElementState().Contains(esReading))
-        return *FBrush;
+        return OwnBrush();
     return GetBrush(IdentityMatrix, GetBoundsRect());
 }
 
 TSVGPen& TSVGGraphicElement::GetPen() const
 {
     if (ElementState().Contains(esReading))
-        return *FPen;
+        return OwnPen();
     return GetPen(IdentityMatrix, GetBoundsRect());
 }
 
 TSVGFont& TSVGGraphicElement::GetFont() const
 {
+    OwnFont();
     if (FFontChanged && !ElementState().Contains(esReading)) {
         const TQuietChanges quiet(*FFont);
         InheritFont();
@@ -64,7 +209,7 @@ void TSVGGraphicElement::InheritFill(const TMatrix& aMatrix, const TRectF& aRect
     const bool opacity = IsInherited(ipFillOpacity);
     if (!fill && !opacity)
         return;
-    const TSVGBrush& source = parent->GetBrush(aMatrix, aRect);
+    const TSVGBrush& source = parent->PaintBrush(aMatrix, aRect);
     if (fill) {
         FBrush->SetColor(source.Color());
         // The kind first: none and solid empty the reference.
@@ -81,13 +226,10 @@ void TSVGGraphicElement::InheritStroke(const TMatrix& aMatrix, const TRectF& aRe
     const TSVGGraphicElement* parent = GetGraphicParent();
     if (!parent)
         return;
-    static constexpr TSVGStyleProperties strokeProperties{
-        ipStroke,         ipStrokeWidth,     ipStrokeOpacity,    ipStrokeLinecap,
-        ipStrokeMiterLimit, ipStrokeLineJoin, ipStrokeDashOffset, ipStrokeDasharray};
-    const TSVGStyleProperties inherited = FInherits->Value() * strokeProperties;
+    const TSVGStyleProperties inherited = InheritedProperties() * StrokeProperties;
     if (inherited.Empty())
         return;
-    const TSVGPen& source = parent->GetPen(aMatrix, aRect);
+    const TSVGPen& source = parent->PaintPen(aMatrix, aRect);
     if (inherited.Contains(ipStroke)) {
         FPen->SetColor(source.Color());
         FPen->SetKind(source.Kind());
@@ -111,7 +253,7 @@ void TSVGGraphicElement::InheritStroke(const TMatrix& aMatrix, const TRectF& aRe
     if (inherited.Contains(ipStrokeLineJoin))
         FPen->SetJoin(source.Join());
     if (inherited.Contains(ipStrokeDashOffset))
-        FPen->SetSVGDashOffset(*source.SVGDashOffset());
+        FPen->SetSVGDashOffset(source.DashOffsetLength());
     // Only a dash pattern of the parent's own: an inherited solid line leaves the own.
     if (inherited.Contains(ipStrokeDasharray) && source.Dash() == sdCustom) {
         FPen->SetCustomDash(source.DashArray(), source.DashOffset());
@@ -125,7 +267,7 @@ void TSVGGraphicElement::InheritFont() const
     const TSVGGraphicElement* parent = GetGraphicParent();
     if (!parent)
         return;
-    const TSVGFont& source = parent->GetFont();
+    const TSVGFont& source = parent->PaintFont();
     const auto takeStyle = [&](TFontStyle Style) {
         TFontStyles styles = FFont->Style();
         FFont->SetStyle(styles.Set(Style, source.Style().Contains(Style)));

@@ -78,8 +78,8 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
     case ipAlignmentBaseline:
         return SVGKeywordToStr(FAlignmentBaseline);
     case ipBaselineShift: {
-        const TSVGBaselineShift shift = FBaselineShift->Shift();
-        return shift == bsPercentage || shift == bsLength ? SVGLengthToStr(*FBaselineShift, FormatStr)
+        const TSVGBaselineShift shift = BaselineShift().Shift();
+        return shift == bsPercentage || shift == bsLength ? SVGLengthToStr(BaselineShift(), FormatStr)
                                                           : SVGKeywordToStr(shift);
     }
     case ipClip:
@@ -107,45 +107,45 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
     case ipDominantBaseline:
         return SVGKeywordToStr(FDominantBaseline);
     case ipFill:
-        return PaintText(FBrush->Kind(), FBrush->URI(), FBrush->Color());
+        return PaintText(StoredBrush().Kind(), StoredBrush().URI(), StoredBrush().Color());
     case ipFillOpacity:
-        return number(FBrush->Opacity());
+        return number(StoredBrush().Opacity());
     case ipFillRule:
         return SVGKeywordToStr(FFillRule);
     case ipFontFamily:
         // The family list as read; the resolved name alone would lose the fallbacks.
-        if (FFont->Families()->Count() > 0)
+        if (FFont && FFont->Families()->Count() > 0)
             return FFont->FamiliesToString();
         {
             TStringList name;
-            name.Add(FFont->Name());
+            name.Add(StoredFont().Name());
             return SVGFontFamiliesToStr(name);
         }
     case ipFontSize: {
-        const float size = FFont->Size();
-        const TSVGUnit unit = FFont->SizePreferredUnit();
+        const float size = StoredFont().Size();
+        const TSVGUnit unit = StoredFont().SizePreferredUnit();
         if (unit == suFontSize || unit == suFontXHeight || unit == suPercent) {
             // Relative to the parent's size, as it is read.
             const TSVGGraphicElement* parent = GetGraphicParent();
-            const float reference = parent ? parent->GetFont().Size() * (unit == suFontXHeight ? 0.5f : 1) : 0;
+            const float reference = parent ? parent->FontSize() * (unit == suFontXHeight ? 0.5f : 1) : 0;
             return reference > 0 ? SVGFormatValue(size / reference, unit, FormatStr) : number(size);
         }
         return SVGPixelsToStr(size, unit, TSVGElement::GetUnitFactors(), FormatStr);
     }
     case ipFontStyle:
-        return FFont->Style().Contains(fsItalic) ? u"italic"_qs : u"normal"_qs;
+        return StoredFont().Style().Contains(fsItalic) ? u"italic"_qs : u"normal"_qs;
     case ipFontVariant:
-        return SVGKeywordToStr(FFont->FontVariant());
+        return SVGKeywordToStr(StoredFont().FontVariant());
     case ipFontWeight:
-        return SVGKeywordToStr(FFont->Weight());
+        return SVGKeywordToStr(StoredFont().Weight());
     case ipGlyphOrientationHorizontal:
         return SVGGlyphOrientationToStr(FGlyphOrientationHorizontal);
     case ipGlyphOrientationVertical:
         return SVGGlyphOrientationToStr(FGlyphOrientationVertical);
     case ipKerning:
-        return AutoLengthText(*FKerning, Property, FormatStr);
+        return AutoLengthText(Kerning(), Property, FormatStr);
     case ipLetterSpacing:
-        return AutoLengthText(*FLetterSpacing, Property, FormatStr);
+        return AutoLengthText(LetterSpacing(), Property, FormatStr);
     case ipMarkerEnd:
         return FMarkerEndURI;
     case ipMarkerMid:
@@ -159,28 +159,28 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
     case ipShapeRendering:
         return SVGKeywordToStr(FShapeRendering);
     case ipStroke:
-        return PaintText(FPen->Kind(), FPen->URI(), FPen->Color());
+        return PaintText(StoredPen().Kind(), StoredPen().URI(), StoredPen().Color());
     case ipStrokeDasharray:
-        return FPen->GetDashArray();
+        return StoredPen().GetDashArray();
     case ipStrokeDashOffset:
-        return SVGLengthToStr(*FPen->SVGDashOffset(), FormatStr);
+        return SVGLengthToStr(StoredPen().DashOffsetLength(), FormatStr);
     case ipStrokeLinecap:
-        return SVGLineCapToStr(FPen->StartCap());
+        return SVGLineCapToStr(StoredPen().StartCap());
     case ipStrokeLineJoin:
-        return SVGLineJoinToStr(FPen->Join());
+        return SVGLineJoinToStr(StoredPen().Join());
     case ipStrokeMiterLimit:
-        return number(FPen->MiterLimit());
+        return number(StoredPen().MiterLimit());
     case ipStrokeOpacity:
-        return number(FPen->Opacity());
+        return number(StoredPen().Opacity());
     case ipStrokeWidth:
-        if (FPen->ThicknessIsPercent())
-            return SVGFormatValue(FPen->Thickness(), suPercent, FormatStr);
-        return SVGPixelsToStr(FPen->Thickness(), FPen->ThicknessPreferredUnit(), GetUnitFactors(), FormatStr);
+        if (StoredPen().ThicknessIsPercent())
+            return SVGFormatValue(StoredPen().Thickness(), suPercent, FormatStr);
+        return SVGPixelsToStr(StoredPen().Thickness(), StoredPen().ThicknessPreferredUnit(), GetUnitFactors(), FormatStr);
     case ipTextAnchor:
         return SVGTextAnchorToStr(FTextAlign);
     case ipTextDecoration:
-        return SVGTextDecorationToStr({FFont->Style().Contains(fsUnderline), FFont->Style().Contains(fsStrikeOut),
-                                       FFont->ExtendStyles()});
+        return SVGTextDecorationToStr({StoredFont().Style().Contains(fsUnderline), StoredFont().Style().Contains(fsStrikeOut),
+                                       StoredFont().ExtendStyles()});
     case ipTextRendering:
         return SVGKeywordToStr(FTextRendering);
     case ipVectorEffect:
@@ -188,7 +188,7 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
     case ipVisibility:
         return FVisible ? u"visible"_qs : u"hidden"_qs;
     case ipWordSpacing:
-        return AutoLengthText(*FWordSpacing, Property, FormatStr);
+        return AutoLengthText(WordSpacing(), Property, FormatStr);
     case ipWritingMode:
         return SVGKeywordToStr(FWritingMode);
     case ipNone:
@@ -207,7 +207,7 @@ void TSVGGraphicElement::WriteAttributes(TXMLNode Node)
 {
     TSVGElement::WriteAttributes(Node);
     const QString format = NumberFormat();
-    const TSVGStyleProperties inherits = FInherits->Value();
+    const TSVGStyleProperties inherits = InheritedProperties();
     const TSVGStyleProperties preferred = PreferredStyles().Value();
     for (const TSVGStyleProperty property : WrittenProperties) {
         QString value = PropertyText(property, format);
@@ -227,7 +227,7 @@ void TSVGGraphicElement::AssignTo(TPersistent* Dest) const
         TSVGElement::AssignTo(Dest);
         return;
     }
-    const TSVGStyleProperties inherits = FInherits->Value();
+    const TSVGStyleProperties inherits = InheritedProperties();
     WithinUpdate(*style->StyleValues(), [&] {
         for (int i = ipAlignmentBaseline; i <= ipWritingMode; ++i) {
             const auto property = static_cast<TSVGStyleProperty>(i);

@@ -184,7 +184,6 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     const TSVGUnitFactors factors =
         text[ipStrokeWidth].isEmpty() && text[ipFontSize].isEmpty() && text[ipClip].isEmpty() ? DefaultUnitFactors
                                                                                                : GetUnitFactors();
-    TSVGStylePropertiesSet& inherits = *FInherits;
     // The style form of a property read by Read(text, inherit): it runs only for a value
     // to take; the flag is written back for any declared text. Most properties are not
     // declared in a list, and an empty text keeps value and flag: nothing to do.
@@ -192,10 +191,10 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
         const QStringView value = text[Property];
         if (value.isEmpty())
             return;
-        bool inherit = inherits.GetByIndex(Property);
+        bool inherit = IsInherited(Property);
         if (SVGTakesStyleText(value, inherit))
             Read(value);
-        inherits.SetByIndex(Property, inherit);
+        SetInheritedFlag(Property, inherit);
     };
     const auto keyword = [&](TSVGStyleProperty Property, auto& Field) {
         apply(Property, [&](QStringView Value) { Field = SVGParseKeyword(Value, Field); });
@@ -204,13 +203,15 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     const auto paintURI = [&](TSVGStyleProperty Property, const QString& Current) {
         if (text[Property].isEmpty())
             return Current;
-        bool inherit = inherits.GetByIndex(Property);
+        bool inherit = IsInherited(Property);
         return SVGParseStylePaintURI(text[Property], Current, inherit);
     };
 
     // 1. Paint references written as a color; fill and stroke take theirs in step 5.
-    FBrush->SetURI(paintURI(ipColor, FBrush->URI()));
-    FPen->SetURI(paintURI(ipColor, FPen->URI()));
+    if (!text[ipColor].isEmpty()) {
+        OwnBrush().SetURI(paintURI(ipColor, OwnBrush().URI()));
+        OwnPen().SetURI(paintURI(ipColor, OwnPen().URI()));
+    }
 
     // 2. visibility and display, kept apart: a hidden group still shows a visible
     //    child, while display none removes the whole subtree.
@@ -222,16 +223,17 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     {
         const QStringView value = text[ipBaselineShift];
         if (value == u"inherit") {
-            FBaselineShift->SetParentValue(true);
+            BaselineShift().SetParentValue(true);
         } else if (!value.isEmpty()) {
             const TSVGBaselineShift shift = SVGParseKeyword<TSVGBaselineShift>(value);
             if (shift == bsBaseline || shift == bsSubscript || shift == bsSuperscript) {
-                FBaselineShift->SetShift(shift);
+                BaselineShift().SetShift(shift);
             } else if (IsLengthText(value)) {
                 bool inherit = false;
-                SVGParseStyleLength(value, *FBaselineShift, inherit, 0, 1);
-                FBaselineShift->SetShift(FBaselineShift->IsPercent() ? bsPercentage : bsLength);
-                FBaselineShift->SetParentValue(false);
+                TSVGBaselineShiftLength& length = BaselineShift();
+                SVGParseStyleLength(value, length, inherit, 0, 1);
+                length.SetShift(length.IsPercent() ? bsPercentage : bsLength);
+                length.SetParentValue(false);
             }
         }
     }
@@ -243,72 +245,75 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
 
     // 4. color; currentColor is the effective colour before this step.
     if (!text[ipColor].isEmpty()) {
-        bool inherit = inherits.GetByIndex(ipColor);
+        bool inherit = IsInherited(ipColor);
         bool isNone = false;
         const TVelkGPColor color = SVGParseColor(text[ipColor], FColor, isNone, Color(), inherit);
         FColor = isNone ? 0 : color;
-        inherits.SetByIndex(ipColor, inherit);
+        SetInheritedFlag(ipColor, inherit);
     }
 
     // 5. fill and stroke: kind, colour, reference and the currentColor flag, all from
     //    the one value, so that a later declaration replaces an earlier one entirely.
     //    The backend's kind setter keeps the paint reference, which the SVG setter
     //    would drop.
-    const auto paint = [&](TSVGStyleProperty Property, auto& Paint, auto&& SetKind) {
+    const auto paint = [&](TSVGStyleProperty Property, auto Own, auto&& SetKind) {
         apply(Property, [&](QStringView Value) {
-            const TSVGPaint value = SVGParsePaint(Value, Paint.Color(), Color());
-            Paint.SetColor(value.Color);
-            Paint.SetURI(value.URI);
-            Paint.SetCurrentColor(value.CurrentColor);
-            SetKind(value.Kind);
+            auto& target = (this->*Own)();
+            const TSVGPaint value = SVGParsePaint(Value, target.Color(), Color());
+            target.SetColor(value.Color);
+            target.SetURI(value.URI);
+            target.SetCurrentColor(value.CurrentColor);
+            SetKind(target, value.Kind);
         });
     };
-    paint(ipFill, *FBrush, [&](TVelkGPBrushKind Kind) { FBrush->TVelkGPBrush::SetKind(Kind); });
-    paint(ipStroke, *FPen, [&](TVelkGPBrushKind Kind) { FPen->TVelkGPPen::SetKind(Kind); });
+    paint(ipFill, &TSVGGraphicElement::OwnBrush,
+          [](TSVGBrush& Brush, TVelkGPBrushKind Kind) { Brush.TVelkGPBrush::SetKind(Kind); });
+    paint(ipStroke, &TSVGGraphicElement::OwnPen,
+          [](TSVGPen& Pen, TVelkGPBrushKind Kind) { Pen.TVelkGPPen::SetKind(Kind); });
 
     // 6. Fill opacity and rule.
     apply(ipFillOpacity, [&](QStringView Value) {
         bool inherit = false;
-        FBrush->SetOpacity(SVGParseNumber(Value, inherit, FBrush->Opacity()));
+        OwnBrush().SetOpacity(SVGParseNumber(Value, inherit, OwnBrush().Opacity()));
     });
     keyword(ipFillRule, FFillRule);
 
     // 7. Caps (the dash caps follow the line caps), miter limit, join.
     apply(ipStrokeLinecap, [&](QStringView Value) {
         const TVelkGPLineCap cap = SVGParseLineCap(Value);
-        FPen->SetEndCap(cap);
-        FPen->SetStartCap(cap);
-        FPen->SetDashCap(DashCapOf(cap));
+        OwnPen().SetEndCap(cap);
+        OwnPen().SetStartCap(cap);
+        OwnPen().SetDashCap(DashCapOf(cap));
     });
     apply(ipStrokeMiterLimit, [&](QStringView Value) {
         bool inherit = false;
-        FPen->SetMiterLimit(SVGParseMiterLimit(Value, inherit, FPen->MiterLimit()));
+        OwnPen().SetMiterLimit(SVGParseMiterLimit(Value, inherit, OwnPen().MiterLimit()));
     });
-    apply(ipStrokeLineJoin, [&](QStringView Value) { FPen->SetJoin(SVGParseLineJoin(Value)); });
+    apply(ipStrokeLineJoin, [&](QStringView Value) { OwnPen().SetJoin(SVGParseLineJoin(Value)); });
 
     // 8. Stroke width; a percentage is kept as a fraction.
     apply(ipStrokeWidth, [&](QStringView Value) {
         bool inherit = false;
         TSVGUnit unit = suNone;
-        FPen->SetThickness(SVGParseStylePixels(Value, inherit, unit, 0, 1, factors, FPen->Thickness()));
-        FPen->SetThicknessPreferredUnit(unit);
-        FPen->SetThicknessIsPercent(unit == suPercent);
+        OwnPen().SetThickness(SVGParseStylePixels(Value, inherit, unit, 0, 1, factors, OwnPen().Thickness()));
+        OwnPen().SetThicknessPreferredUnit(unit);
+        OwnPen().SetThicknessIsPercent(unit == suPercent);
     });
 
     // 9. Dashes: the offset first, so that a new pattern takes it; a new offset alone
     //    moves the current pattern.
     apply(ipStrokeDashOffset, [&](QStringView Value) {
         bool inherit = false;
-        SVGParseStyleLength(Value, *FPen->SVGDashOffset(), inherit, 0, 1);
-        if (FPen->Dash() == sdCustom)
-            FPen->SetDashOffset(FPen->SVGDashOffset()->Value());
+        SVGParseStyleLength(Value, *OwnPen().SVGDashOffset(), inherit, 0, 1);
+        if (OwnPen().Dash() == sdCustom)
+            OwnPen().SetDashOffset(OwnPen().SVGDashOffset()->Value());
     });
-    apply(ipStrokeDasharray, [&](QStringView Value) { FPen->SetCustomDashArray(Value.toString()); });
+    apply(ipStrokeDasharray, [&](QStringView Value) { OwnPen().SetCustomDashArray(Value.toString()); });
 
     // 10. Stroke opacity, vector effect, opacity (kept as given; the setter clamps).
     apply(ipStrokeOpacity, [&](QStringView Value) {
         bool inherit = false;
-        FPen->SetOpacity(SVGParseNumber(Value, inherit, FPen->Opacity()));
+        OwnPen().SetOpacity(SVGParseNumber(Value, inherit, OwnPen().Opacity()));
     });
     keyword(ipVectorEffect, FVectorEffect);
     apply(ipOpacity, [&](QStringView Value) {
@@ -319,30 +324,30 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     // 11. Font and text anchor.
     apply(ipFontFamily, [&](QStringView Value) {
         bool inherit = false;
-        SVGParseFontFamily(Value, *FFont->Families(), inherit);
+        SVGParseFontFamily(Value, *OwnFont().Families(), inherit);
     });
     apply(ipFontSize, [&](QStringView Value) {
         const TSVGGraphicElement* parent = GetGraphicParent();
-        const float parentSize = parent ? parent->GetFont().Size() : FFont->Size();
+        const float parentSize = parent ? parent->FontSize() : OwnFont().Size();
         bool inherit = false;
         TSVGUnit unit = suNone;
-        FFont->SetSize(SVGParseFontSize(Value, inherit, unit, parentSize, factors, FFont->Size()));
-        FFont->SetSizePreferredUnit(unit);
+        OwnFont().SetSize(SVGParseFontSize(Value, inherit, unit, parentSize, factors, OwnFont().Size()));
+        OwnFont().SetSizePreferredUnit(unit);
     });
     apply(ipFontStyle, [&](QStringView Value) {
-        TFontStyles styles = FFont->Style();
+        TFontStyles styles = OwnFont().Style();
         if (SVGParseFontStyle(Value))
             styles.Include(fsItalic);
         else
             styles.Exclude(fsItalic);
-        FFont->SetStyle(styles);
+        OwnFont().SetStyle(styles);
     });
-    apply(ipFontVariant, [&](QStringView Value) { FFont->SetFontVariant(SVGParseKeyword(Value, FFont->FontVariant())); });
-    apply(ipFontWeight, [&](QStringView Value) { FFont->SetWeight(SVGParseKeyword(Value, FFont->Weight())); });
+    apply(ipFontVariant, [&](QStringView Value) { OwnFont().SetFontVariant(SVGParseKeyword(Value, OwnFont().FontVariant())); });
+    apply(ipFontWeight, [&](QStringView Value) { OwnFont().SetWeight(SVGParseKeyword(Value, OwnFont().Weight())); });
     apply(ipTextAnchor, [&](QStringView Value) { FTextAlign = SVGParseTextAnchor(Value); });
     apply(ipTextDecoration, [&](QStringView Value) {
         const TSVGTextDecoration decoration = SVGParseTextDecoration(Value);
-        TFontStyles styles = FFont->Style();
+        TFontStyles styles = OwnFont().Style();
         for (const auto& [style, on] : {std::pair{fsUnderline, decoration.Underline},
                                         std::pair{fsStrikeOut, decoration.StrikeOut}}) {
             if (on)
@@ -350,29 +355,33 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
             else
                 styles.Exclude(style);
         }
-        FFont->SetStyle(styles);
-        FFont->SetExtendStyles(decoration.Extended);
+        OwnFont().SetStyle(styles);
+        OwnFont().SetExtendStyles(decoration.Extended);
     });
 
     // 12. Spacing: "inherit" takes the parent's length, the keyword makes the length
     //     automatic, a length sets it.
-    const auto spacing = [&](TSVGStyleProperty Property, TSVGStylePropertyAutoLength& Length,
-                             std::u16string_view Automatic) {
+    //     The length is made only when declared.
+    using TLengthGetter = TSVGStylePropertyAutoLength& (TSVGGraphicElement::*)() const;
+    const auto spacing = [&](TSVGStyleProperty Property, TLengthGetter Get, std::u16string_view Automatic) {
         const QStringView value = text[Property];
+        if (value.isEmpty())
+            return;
+        TSVGStylePropertyAutoLength& length = (this->*Get)();
         if (value == u"inherit") {
-            Length.SetParentValue(true);
+            length.SetParentValue(true);
         } else if (value == Automatic) {
-            Length.SetAutomatic(true);
-        } else if (!value.isEmpty() && IsLengthText(value)) {
+            length.SetAutomatic(true);
+        } else if (IsLengthText(value)) {
             bool inherit = false;
-            SVGParseStyleLength(value, Length, inherit, 0, 1);
-            Length.SetAutomatic(false);
-            Length.SetParentValue(false);
+            SVGParseStyleLength(value, length, inherit, 0, 1);
+            length.SetAutomatic(false);
+            length.SetParentValue(false);
         }
     };
-    spacing(ipLetterSpacing, *FLetterSpacing, u"normal");
-    spacing(ipKerning, *FKerning, u"auto");
-    spacing(ipWordSpacing, *FWordSpacing, u"normal");
+    spacing(ipLetterSpacing, &TSVGGraphicElement::LetterSpacing, u"normal");
+    spacing(ipKerning, &TSVGGraphicElement::Kerning, u"auto");
+    spacing(ipWordSpacing, &TSVGGraphicElement::WordSpacing, u"normal");
 
     // 13. Direction, glyph orientations (a text that is no angle keeps the value),
     //     writing mode, cursor.
@@ -407,9 +416,9 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
         const QStringView value = text[shorthand ? ipMarker : Property];
         if (value.isEmpty())
             return;
-        bool inherit = inherits.GetByIndex(Property);
+        bool inherit = IsInherited(Property);
         Field = SVGParseStyleURI(value, Field, inherit);
-        inherits.SetByIndex(Property, inherit);
+        SetInheritedFlag(Property, inherit);
     };
     marker(ipMarkerStart, FMarkerStartURI);
     marker(ipMarkerMid, FMarkerMidURI);

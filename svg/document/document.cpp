@@ -194,12 +194,16 @@ void TSVGDocument::LoadFromFile(const QString& FileName)
 
 void TSVGDocument::LoadFromStream(QIODevice& Stream)
 {
-    LoadFromXML(TXMLDocument::LoadFromDevice(Stream));
+    const TXMLDocument xml = TXMLDocument::LoadFromDevice(Stream);
+    const TSVGConsumedXML consumed;
+    LoadFromXML(xml);
 }
 
 void TSVGDocument::LoadFromText(const QString& Text)
 {
-    LoadFromXML(ParseText(Text));
+    const TXMLDocument xml = ParseText(Text);
+    const TSVGConsumedXML consumed;
+    LoadFromXML(xml);
 }
 
 void TSVGDocument::LoadFromXML(const TXMLDocument& XML)

@@ -37,8 +37,9 @@ public:
     void Clear() override;
 
     // The corner radii: rx against the nearest view box's width, ry against its height.
-    TSVGLength& RX() const { return *FRX; }
-    TSVGLength& RY() const { return *FRY; }
+    // Made on first use: most rectangles have square corners.
+    TSVGLength& RX() const { return ViewBoxLength(FRX, true); }
+    TSVGLength& RY() const { return ViewBoxLength(FRY, false); }
     // The content is copied; then a negative radius becomes 0 and one above half the
     // width (height) becomes that half (user units).
     void SetRX(const TSVGLength& Value);
@@ -57,8 +58,8 @@ protected:
     TVelkGPPath& GetShape() override;
 
 private:
-    std::unique_ptr<TSVGLength> FRX;
-    std::unique_ptr<TSVGLength> FRY;
+    mutable std::unique_ptr<TSVGLength> FRX;
+    mutable std::unique_ptr<TSVGLength> FRY;
 };
 
 class TSVGCircle : public TSVGGraphicElement {

@@ -64,7 +64,7 @@ const TClassInfo& TSVGRectangle::StaticClass()
 }
 
 TSVGRectangle::TSVGRectangle(TSVGDocument* aOwner)
-    : TSVGGraphicElement(aOwner), FRX(CreateViewBoxLength(true)), FRY(CreateViewBoxLength(false))
+    : TSVGGraphicElement(aOwner)
 {
 }
 
@@ -78,8 +78,11 @@ std::unique_ptr<TSVGElement> TSVGRectangle::Create(TSVGDocument* aOwner) const
 void TSVGRectangle::AssignProperties(const TPersistent* Source)
 {
     if (const auto* source = dynamic_cast<const TSVGRectangle*>(Source); source && source != this) {
-        FRX->Assign(source->FRX.get());
-        FRY->Assign(source->FRY.get());
+        // A radius neither rectangle has made is 0 on both.
+        if (FRX || source->FRX)
+            RX().Assign(&source->RX());
+        if (FRY || source->FRY)
+            RY().Assign(&source->RY());
     }
     TSVGGraphicElement::AssignProperties(Source);
 }
@@ -87,29 +90,36 @@ void TSVGRectangle::AssignProperties(const TPersistent* Source)
 void TSVGRectangle::Clear()
 {
     WithinUpdate(*this, [this] {
-        FRX->Clear();
-        FRY->Clear();
+        if (FRX)
+            FRX->Clear();
+        if (FRY)
+            FRY->Clear();
         TSVGGraphicElement::Clear();
     });
 }
 
 void TSVGRectangle::SetRX(const TSVGLength& Value)
 {
-    FRX->Assign(&Value);
+    RX().Assign(&Value);
     LimitRadius(*FRX, GetWidth());
 }
 
 void TSVGRectangle::SetRY(const TSVGLength& Value)
 {
-    FRY->Assign(&Value);
+    RY().Assign(&Value);
     LimitRadius(*FRY, GetHeight());
 }
 
 void TSVGRectangle::ReadAttributes(TXMLNode Node)
 {
     TSVGGraphicElement::ReadAttributes(Node);
-    const bool hasRX = ReadRadius(Node, QStringLiteral("rx"), *FRX);
-    const bool hasRY = ReadRadius(Node, QStringLiteral("ry"), *FRY);
+    const QString rxName = QStringLiteral("rx");
+    const QString ryName = QStringLiteral("ry");
+    // Without radii to read or to clear, none is made.
+    if (!FRX && !FRY && !Node.HasAttribute(rxName) && !Node.HasAttribute(ryName))
+        return;
+    const bool hasRX = ReadRadius(Node, rxName, RX());
+    const bool hasRY = ReadRadius(Node, ryName, RY());
     if (!hasRX && !hasRY)
         return;
     // One radius alone rounds the corners circularly.
@@ -127,8 +137,8 @@ void TSVGRectangle::WriteAttributes(TXMLNode Node)
     WriteSizeAttributes(Node);
     const QString format = NumberFormat();
     const bool compact = IsCompactExport();
-    SVGWriteLengthAttribute(Node, QStringLiteral("rx"), *FRX, format, compact);
-    SVGWriteLengthAttribute(Node, QStringLiteral("ry"), *FRY, format, compact);
+    SVGWriteLengthAttribute(Node, QStringLiteral("rx"), RX(), format, compact);
+    SVGWriteLengthAttribute(Node, QStringLiteral("ry"), RY(), format, compact);
 }
 
 TVelkGPPath& TSVGRectangle::GetShape()
@@ -137,8 +147,8 @@ TVelkGPPath& TSVGRectangle::GetShape()
         TVelkGPPath& path = ShapePath();
         path.Clear();
         const TRectF bounds = GetBoundsRect();
-        const float rx = FRX->Value();
-        const float ry = FRY->Value();
+        const float rx = FRX ? FRX->Value() : 0;
+        const float ry = FRY ? FRY->Value() : 0;
         if (bounds.Width() > 0 && bounds.Height() > 0) {
             if (rx > 0 && ry > 0)
                 path.AddRectangle(bounds, rx, ry, AllCorners, ctRound);

@@ -20,9 +20,18 @@ const TClassInfo& TSVGFont::StaticClass()
     return info;
 }
 
-TSVGFont::TSVGFont(TVelkGPCanvas* AOwner) : TVelkGPFont(AOwner), FFamilies(std::make_unique<TStringList>())
+TSVGFont::TSVGFont(TVelkGPCanvas* AOwner) : TVelkGPFont(AOwner)
 {
-    FFamilies->OnChange = [this](TObject*) { FamiliesChanged(); };
+}
+
+TStringList& TSVGFont::OwnFamilies() const
+{
+    if (!FFamilies) {
+        auto* self = const_cast<TSVGFont*>(this);
+        FFamilies = std::make_unique<TStringList>();
+        FFamilies->OnChange = [self](TObject*) { self->FamiliesChanged(); };
+    }
+    return *FFamilies;
 }
 
 TSVGFont::~TSVGFont() = default;
@@ -55,7 +64,7 @@ void TSVGFont::SetFontVariant(TSVGFontVariant Value)
 
 void TSVGFont::SetFamilies(const TStrings& Value)
 {
-    FFamilies->Assign(&Value);
+    OwnFamilies().Assign(&Value);
 }
 
 void TSVGFont::SetWeight(TSVGFontWeight Value)
@@ -109,13 +118,15 @@ void TSVGFont::Clear()
     SetSize(11);
     SetFontVariant(fvNormal);
     SetSizePreferredUnit(suNone);
-    const TQuietChanges quiet(*FFamilies);
-    FFamilies->Clear();
+    if (FFamilies) {
+        const TQuietChanges quiet(*FFamilies);
+        FFamilies->Clear();
+    }
 }
 
 QString TSVGFont::FamiliesToString() const
 {
-    return SVGFontFamiliesToStr(*FFamilies);
+    return SVGFontFamiliesToStr(OwnFamilies());
 }
 
 bool TSVGFont::IsDecorated() const
@@ -130,8 +141,14 @@ void TSVGFont::Assign(const TPersistent* Source)
         FFontVariant = font->FFontVariant;
         FWeight = font->FWeight;
         FSizePreferredUnit = font->FSizePreferredUnit;
-        const TQuietChanges quiet(*FFamilies);
-        FFamilies->Assign(font->FFamilies.get());
+        // The source is not made to make a list (it may be a shared default).
+        if (font->FFamilies) {
+            const TQuietChanges quiet(OwnFamilies());
+            FFamilies->Assign(font->FFamilies.get());
+        } else if (FFamilies) {
+            const TQuietChanges quiet(*FFamilies);
+            FFamilies->Clear();
+        }
     }
     TVelkGPFont::Assign(Source);
 }

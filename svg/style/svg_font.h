@@ -40,7 +40,7 @@ public:
     void SetFontVariant(TSVGFontVariant Value);
     // The font-family list in order (owned); every change of it calls FamiliesChanged.
     // The setter assigns the list.
-    TStringList* Families() const { return FFamilies.get(); }
+    TStringList* Families() const { return &OwnFamilies(); }
     void SetFamilies(const TStrings& Value);
     // When different: stored; normal, lighter and 100..500 clear the backend bold style,
     // bold, bolder and 600..900 set it, fwNone leaves it; OnChange.
@@ -72,7 +72,9 @@ protected:
 private:
     TExtendedFontStyles FExtendStyles;
     TSVGUnit FSizePreferredUnit = suNone;
-    std::unique_ptr<TStringList> FFamilies;
+    // Made on first use: most fonts take their family from a parent.
+    mutable std::unique_ptr<TStringList> FFamilies;
+    TStringList& OwnFamilies() const;
     TSVGFontVariant FFontVariant = fvNormal;
     TSVGFontWeight FWeight = fwNormal;
 };

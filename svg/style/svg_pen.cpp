@@ -56,13 +56,22 @@ TSVGPen::TSVGPen(TVelkGPCanvas* Canvas) : TSVGPen(Canvas, bkSolid, 0xFF000000)
 }
 
 TSVGPen::TSVGPen(TVelkGPCanvas* Canvas, TVelkGPBrushKind ADefaultKind, TVelkGPColor ADefaultColor)
-    : TVelkGPPen(Canvas, ADefaultKind, ADefaultColor), FSVGDashOffset(std::make_unique<TSVGLength>())
+    : TVelkGPPen(Canvas, ADefaultKind, ADefaultColor)
 {
     SetMiterLimit(4);
-    FSVGDashOffset->OnChange = [this](TObject*) { Changed(); };
-    FSVGDashOffset->OnUnitFactors = [this](const TSVGLength*, TSVGUnitFactors& Factors) {
-        Factors = GetUnitFactors();
-    };
+}
+
+TSVGLength& TSVGPen::OwnDashOffset() const
+{
+    if (!FSVGDashOffset) {
+        auto* self = const_cast<TSVGPen*>(this);
+        FSVGDashOffset = std::make_unique<TSVGLength>();
+        FSVGDashOffset->OnChange = [self](TObject*) { self->Changed(); };
+        FSVGDashOffset->OnUnitFactors = [self](const TSVGLength*, TSVGUnitFactors& Factors) {
+            Factors = self->GetUnitFactors();
+        };
+    }
+    return *FSVGDashOffset;
 }
 
 TSVGPen::~TSVGPen() = default;
@@ -110,9 +119,22 @@ void TSVGPen::SetURI(const QString& Value)
     Changed();
 }
 
+const TSVGLength& TSVGPen::DashOffsetLength() const
+{
+    static const TSVGLength none;
+    return FSVGDashOffset ? *FSVGDashOffset : none;
+}
+
 void TSVGPen::SetSVGDashOffset(const TSVGLength& Value)
 {
-    FSVGDashOffset->Assign(&Value);
+    // A zero offset onto a pen without one changes nothing but still reports, as copying
+    // it would.
+    if (!FSVGDashOffset && Value.Raw() == 0 && !Value.IsPercent() && !Value.DefaultIsPercent() &&
+        Value.aUnit() == suNone) {
+        Changed();
+        return;
+    }
+    OwnDashOffset().Assign(&Value);
 }
 
 void TSVGPen::SetKind(TVelkGPBrushKind Value)
@@ -175,7 +197,7 @@ void TSVGPen::SetCustomDashArray(const QString& Value)
         // the saved text.
         for (float& value : values)
             value = std::max(value, ZeroDashLength);
-        SetCustomDash(std::span<const float>(values.data(), std::size_t(values.size())), FSVGDashOffset->Value());
+        SetCustomDash(std::span<const float>(values.data(), std::size_t(values.size())), DashOffsetValue());
     } else if (values.isEmpty() || std::all_of(values.cbegin(), values.cend(), [](float V) { return V == 0; })) {
         SetDash(sdSolid);
     }
@@ -196,6 +218,8 @@ std::vector<float> TSVGPen::UserDashArray(float Diagonal) const
 
 float TSVGPen::UserDashOffset(float Diagonal) const
 {
+    if (!FSVGDashOffset)
+        return 0;
     return FSVGDashOffset->IsPercent() ? FSVGDashOffset->Raw() * Diagonal : FSVGDashOffset->Value();
 }
 
@@ -238,7 +262,10 @@ void TSVGPen::Clear()
     SetEndCap(lcFlat);
     SetDashCap(dcFlat);
     SetMiterLimit(4);
-    FSVGDashOffset->Clear();
+    if (FSVGDashOffset)
+        FSVGDashOffset->Clear();
+    else
+        Changed(); // as clearing the length reports
     FDashArrayIsPercent.clear();
     FDashArrayPreferredUnits.clear();
     SetJoin(sjMiter);
@@ -259,7 +286,13 @@ void TSVGPen::Assign(const TPersistent* Source)
         FOpacity = pen->FOpacity;
         FURI = pen->FURI;
         FCurrentColor = pen->FCurrentColor;
-        FSVGDashOffset->Assign(pen->FSVGDashOffset.get());
+        // The source is not made to make a length (it may be a shared default).
+        if (pen->FSVGDashOffset)
+            OwnDashOffset().Assign(pen->FSVGDashOffset.get());
+        else if (FSVGDashOffset) {
+            const TSVGLength none;
+            FSVGDashOffset->Assign(&none);
+        }
         FThicknessIsPercent = pen->FThicknessIsPercent;
         FThicknessPreferredUnit = pen->FThicknessPreferredUnit;
         FDashArrayIsPercent = pen->FDashArrayIsPercent;

@@ -59,7 +59,10 @@ public:
     void SetURI(const QString& Value);
     // stroke-dashoffset as written (owned; its change is the pen's change). Its unit
     // factors are the pen's. The setter assigns into it.
-    TSVGLength* SVGDashOffset() const { return FSVGDashOffset.get(); }
+    // Made on first use: most pens never have a dash offset.
+    TSVGLength* SVGDashOffset() const { return &OwnDashOffset(); }
+    // The dash offset as stored, without making it: a zero length while there is none.
+    const TSVGLength& DashOffsetLength() const;
     void SetSVGDashOffset(const TSVGLength& Value);
     // Read: for a custom dash style, each dash value as "0.###" with its preferred unit
     // suffix, a percent value as its fraction × 100 and "%", separated by blanks;
@@ -127,7 +130,11 @@ private:
     QList<bool> FDashArrayIsPercent;
     QList<TSVGUnit> FDashArrayPreferredUnits;
     float FDefaultOpacity = 1;
-    std::unique_ptr<TSVGLength> FSVGDashOffset;
+    mutable std::unique_ptr<TSVGLength> FSVGDashOffset;
+
+    TSVGLength& OwnDashOffset() const;
+    // The dash offset's value; 0 while there is no length.
+    float DashOffsetValue() const { return FSVGDashOffset ? FSVGDashOffset->Value() : 0; }
 };
 
 } // namespace velk

@@ -3,10 +3,7 @@
 #include "svg/values/length_syntax.h"
 #include "svg/values/number_lists.h"
 #include "svg/values/trim.h"
-#include "svg/values/xml_attributes.h"
 
-#include <QStringList>
-#include <algorithm>
 
 namespace velk {
 
@@ -20,11 +17,12 @@ TRectF SVGParseClip(QStringView Text, const TRectF& Current, bool& Inherit, cons
     if (!SVGStartsWithASCII(text, u"rect(") || !text.endsWith(u')'))
         return Current;
     // CSS separates the four offsets with commas; blanks alone are also accepted.
-    const QStringList items = SVGSplitStrings(text.sliced(5, text.size() - 6), SVGNumberSeparators);
+    TSVGNumberItem items[4];
+    const qsizetype count = TSVGNumberListReader(text.sliced(5, text.size() - 6)).Read(items);
     float edges[4] = {0, 0, 0, 0}; // top, right, bottom, left
-    for (qsizetype i = 0; i < std::min<qsizetype>(items.size(), 4); ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         TSVGUnit unit = suNone;
-        edges[i] = SVGStrToPixels(items[i], unit, UnitFactors, 0);
+        edges[i] = SVGStrToPixels(items[i].Text, unit, UnitFactors, 0);
     }
     return MakeRectF(edges[3], edges[0], edges[1], edges[2]);
 }

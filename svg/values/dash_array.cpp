@@ -4,7 +4,6 @@
 #include "svg/values/number_lists.h"
 #include "svg/values/trim.h"
 
-#include <QStringList>
 #include <algorithm>
 
 namespace velk {
@@ -18,11 +17,10 @@ bool SVGParseDashArray(QStringView Text, QList<bool>& IsPercent, QList<TSVGUnit>
     const QStringView text = SVGTrim(Text);
     if (text == u"none")
         return false;
-    const QStringList items = SVGSplitNumbers(text);
-    Values.reserve(items.size() % 2 == 0 ? items.size() : 2 * items.size());
-    for (const QString& item : items) {
+    TSVGNumberListReader reader(text);
+    for (TSVGNumberItem item; reader.Next(item);) {
         TSVGUnit unit = suNone;
-        Values.append(SVGParsePixels(item, unit, UnitFactors, Min, Max, 0));
+        Values.append(SVGParsePixels(item.Text, unit, UnitFactors, Min, Max, 0));
         Units.append(unit);
         IsPercent.append(unit == suPercent);
     }

@@ -12,7 +12,7 @@ namespace velk {
 // written, so that the pen can write the list back as it was given). All three lists
 // are emptied first.
 // - "none" (and an empty text) gives empty lists.
-// - Otherwise each item of the number list (SVGSplitNumbers) is read with
+// - Otherwise each item of the number list (TSVGNumberListReader) is read with
 //   SVGParsePixels(item, Min, Max, default 0): a percentage maps into Min..Max, an item
 //   that does not read counts 0. An odd count of values is repeated once (5 3 2 gives
 //   5 3 2 5 3 2); Units and IsPercent are not.

@@ -160,19 +160,19 @@ float SVGParseFontSize(QStringView Text, bool& Inherit, TSVGUnit& Unit, float Pa
 
 TSVGLengths& SVGParseLengths(QStringView Text, TSVGLengths& Lengths, float Min, float Max)
 {
-    const QStringList texts = SVGSplitNumbers(Text);
-    while (Lengths.Count() > texts.size())
-        Lengths.Delete(Lengths.Count() - 1);
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (index < Lengths.Count()) {
-            SVGParseLength(texts[i], *Lengths[index], Min, Max);
+    TSVGNumberListReader reader(Text);
+    int count = 0;
+    for (TSVGNumberItem item; reader.Next(item); ++count) {
+        if (count < Lengths.Count()) {
+            SVGParseLength(item.Text, *Lengths[count], Min, Max);
         } else {
             auto length = std::make_unique<TSVGLength>(0, false, suNone);
-            SVGParseLength(texts[i], *length, Min, Max);
+            SVGParseLength(item.Text, *length, Min, Max);
             Lengths.Add(std::move(length));
         }
     }
+    while (Lengths.Count() > count)
+        Lengths.Delete(Lengths.Count() - 1);
     return Lengths;
 }
 

@@ -53,7 +53,7 @@ float SVGParseStylePixels(QStringView Text, bool& Inherit, TSVGUnit& Unit, float
 float SVGParseFontSize(QStringView Text, bool& Inherit, TSVGUnit& Unit, float ParentFontSize,
                        const TSVGUnitFactors& UnitFactors, float Default);
 
-// The items of SVGSplitNumbers(Text) parsed into Lengths with SVGParseLength: items
+// The items of Text (TSVGNumberListReader) parsed into Lengths with SVGParseLength: items
 // beyond the number of texts are removed from the end, existing items are parsed in
 // place and missing ones appended (created as TSVGLength(0, false, suNone)).
 TSVGLengths& SVGParseLengths(QStringView Text, TSVGLengths& Lengths, float Min, float Max);

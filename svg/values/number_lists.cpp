@@ -1,5 +1,6 @@
 #include "svg/values/number_lists.h"
 
+#include "platform/exceptions.h"
 #include "platform/float_format.h"
 #include "svg/values/trim.h"
 #include "svg/values/xml_attributes.h"
@@ -7,32 +8,6 @@
 namespace velk {
 
 namespace {
-
-void AppendTrimmed(QStringList& Items, QStringView Item)
-{
-    const QStringView text = SVGTrim(Item);
-    if (!text.isEmpty())
-        Items.append(text.toString());
-}
-
-bool IsSign(QChar C)
-{
-    return C == u'+' || C == u'-';
-}
-
-// Cuts Item before every sign that starts a new number: "10-5-3" is three numbers,
-// while the sign of an exponent ("1e-5") stays.
-void AppendNumbers(QStringList& Items, QStringView Item)
-{
-    qsizetype start = 0;
-    for (qsizetype i = 1; i < Item.size(); ++i) {
-        if (IsSign(Item[i]) && Item[i - 1] != u'e' && Item[i - 1] != u'E') {
-            AppendTrimmed(Items, Item.sliced(start, i - start));
-            start = i;
-        }
-    }
-    AppendTrimmed(Items, Item.sliced(start));
-}
 
 float ParseNumber(QStringView Text, bool& Inherit, float Default, bool AcceptInfinity)
 {
@@ -60,17 +35,49 @@ bool SVGTryParseNumber(QStringView Text, float& Value)
     return TryStrToFloat(text, Value);
 }
 
-QStringList SVGSplitNumbers(QStringView Text, QStringView Separators)
+float TSVGNumberItem::StrictNumber() const
 {
-    QStringList items;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= Text.size(); ++i) {
-        if (i == Text.size() || Separators.contains(Text[i])) {
-            AppendNumbers(items, Text.sliced(start, i - start));
-            start = i + 1;
-        }
+    if (!IsNumber)
+        throw EConvertError(messages::InvalidFloat, Text.toString());
+    return Number;
+}
+
+bool TSVGNumberListReader::Next(TSVGNumberItem& Item)
+{
+    const auto separator = [](QChar C) { return SVGIsBlank(C) || C == u','; };
+    // What may start a number, and so starts the next item after a number or a unit.
+    const auto numberStart = [](QChar C) {
+        return (C >= u'0' && C <= u'9') || C == u'.' || C == u'+' || C == u'-';
+    };
+    while (FPos < FEnd && separator(*FPos))
+        ++FPos;
+    if (FPos == FEnd)
+        return false;
+    const QChar* start = FPos;
+    float number = 0;
+    const QChar* numberEnd = ScanFloat(start, FEnd, number);
+    const bool read = numberEnd != nullptr;
+    if (!read)
+        numberEnd = SkipFloat(start, FEnd); // beyond the float range, or no number
+    // No number: the first character is taken whatever it is, so every call moves on.
+    FPos = numberEnd != nullptr ? numberEnd : start + 1;
+    while (FPos < FEnd && !separator(*FPos) && !numberStart(*FPos))
+        ++FPos;
+    Item.Text = QStringView(start, FPos);
+    Item.IsNumber = read && FPos == numberEnd;
+    Item.Number = Item.IsNumber ? number : 0;
+    return true;
+}
+
+qsizetype TSVGNumberListReader::Read(std::span<TSVGNumberItem> Items)
+{
+    qsizetype count = 0;
+    for (TSVGNumberItem& item : Items) {
+        if (!Next(item))
+            break;
+        ++count;
     }
-    return items;
+    return count;
 }
 
 QString SVGNormalizeSpaces(QStringView Text)
@@ -114,12 +121,11 @@ float SVGParseMiterLimit(QStringView Text, bool& Inherit, float Default)
 
 QList<float> SVGParseNumbers(QStringView Text, const QList<float>& Defaults)
 {
-    const QStringList items = SVGSplitNumbers(Text);
     QList<float> numbers;
-    numbers.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
+    TSVGNumberListReader reader(Text);
+    for (TSVGNumberItem item; reader.Next(item);) {
         bool inherit = false;
-        numbers.append(SVGParseNumber(items[i], inherit, Defaults.value(i, 0)));
+        numbers.append(SVGParseNumber(item.Text, inherit, Defaults.value(numbers.size(), 0)));
     }
     return numbers;
 }

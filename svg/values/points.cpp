@@ -4,18 +4,18 @@
 #include "svg/values/number_lists.h"
 #include "svg/values/xml_attributes.h"
 
-#include <QStringList>
 #include <optional>
 
 namespace velk {
 
 TVelkPoints SVGParsePoints(QStringView Text)
 {
-    const QStringList numbers = SVGSplitNumbers(Text);
     TVelkPoints points;
-    points.reserve(numbers.size() / 2);
-    for (qsizetype i = 0; i + 1 < numbers.size(); i += 2)
-        points.append({StrToSingle(numbers[i]), StrToSingle(numbers[i + 1])});
+    TSVGNumberListReader reader(Text);
+    TSVGNumberItem x;
+    TSVGNumberItem y;
+    while (reader.Next(x) && reader.Next(y))
+        points.append({x.StrictNumber(), y.StrictNumber()});
     return points;
 }
 

@@ -9,10 +9,10 @@
 
 namespace velk {
 
-// Consecutive pairs of the numbers of Text (SVGSplitNumbers) as points (x, y); an odd
-// last number is ignored. Raises EConvertError "'%s' is not a valid floating point
-// value" for a paired number that does not read (NaN, infinities and values beyond the
-// float range included).
+// Consecutive pairs of the items of Text (TSVGNumberListReader, so "1-2-3-4" is two
+// points) as points (x, y); an odd last item is ignored. Raises EConvertError "'%s' is
+// not a valid floating point value" for a paired item that is not a number (NaN,
+// infinities and values beyond the float range included).
 TVelkPoints SVGParsePoints(QStringView Text);
 
 // Each point as x "," y formatted with FormatStr (FormatFloat), points separated by

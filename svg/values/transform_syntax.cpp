@@ -5,7 +5,6 @@
 #include "svg/values/number_lists.h"
 #include "svg/values/trim.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -63,9 +62,10 @@ TMatrix RotationAbout(double Degrees, double CX, double CY)
 
 TMatrix FunctionMatrix(QStringView Name, QStringView Arguments)
 {
-    const QStringList items = SVGSplitNumbers(Arguments);
-    const qsizetype count = items.size();
-    const auto number = [&](qsizetype Index) { return StrToSingle(items[Index]); };
+    // One item more than the longest form takes tells every wrong count.
+    TSVGNumberItem items[7];
+    const qsizetype count = TSVGNumberListReader(Arguments).Read(items);
+    const auto number = [&](qsizetype Index) { return items[Index].StrictNumber(); };
     const auto countError = [&](const char16_t* Kind) {
         return ESVGException(messages::SVGInvalidTransformMatrix, QString::fromUtf16(Kind), Arguments.toString());
     };

@@ -11,7 +11,8 @@
 namespace velk {
 
 // The product of the functions of Text. Each function is a name (blanks and commas
-// around it are ignored), "(", its numbers as a number list (SVGSplitNumbers), ")":
+// around it are ignored), "(", its numbers as a number list (TSVGNumberListReader, so
+// "matrix(-.5.86603-.86603-.5 2251.45 411.25)" has six), ")":
 //   matrix(a b c d e f)   rows (a, b), (c, d), (e, f)
 //   translate(tx [ty])    ty 0 when missing
 //   scale(sx [sy])        sy = sx when missing

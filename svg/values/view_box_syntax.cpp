@@ -10,13 +10,13 @@ namespace velk {
 
 TRectF SVGParseViewBox(QStringView Text, const TSVGUnitFactors& UnitFactors)
 {
-    const QStringList items = SVGSplitNumbers(Text);
-    if (items.size() != 4)
+    TSVGNumberItem items[5]; // a fifth tells a longer list
+    if (TSVGNumberListReader(Text).Read(items) != 4)
         return {};
     float values[4];
     for (int i = 0; i < 4; ++i) {
         TSVGUnit unit = suNone;
-        values[i] = SVGStrToPixels(items[i], unit, UnitFactors, 0); // finite
+        values[i] = SVGStrToPixels(items[i].Text, unit, UnitFactors, 0); // finite
     }
     const TRectF result = MakeRectF(values[0], values[1], values[0] + values[2], values[1] + values[3]);
     if (!std::isfinite(result.Right) || !std::isfinite(result.Bottom))

@@ -10,7 +10,7 @@
 namespace velk {
 
 // The rectangle (x, y, x + width, y + height) of a viewBox text: four numbers split as
-// a number list (SVGSplitNumbers, so "0-10 100 100" has four), each read as pixels with
+// a number list (TSVGNumberListReader, so "0-10 100 100" has four), each read as pixels with
 // its unit (SVGStrToPixels, 0 when it does not parse). Any other count, or a corner
 // beyond the float range, gives the empty rectangle: no view box.
 TRectF SVGParseViewBox(QStringView Text, const TSVGUnitFactors& UnitFactors);

@@ -216,30 +216,39 @@ struct ScanCase {
     const char16_t* Text;
     int Consumed; // -1: no number
     double Value;
+    int Skipped;  // by SkipFloat, which ignores the range; -1: no number
 };
 
 TEST(ScanFloat, StopsAfterTheLongestNumber)
 {
     const ScanCase cases[] = {
-        {u".5.5", 2, 0.5},
-        {u"1e2x", 3, 100},
-        {u"1e+x", 1, 1},
-        {u"1ex", 1, 1},
-        {u"-.5", 3, -0.5},
-        {u"10-5", 2, 10},
-        {u"1e-5,", 4, 1e-5},
-        {u"3.,", 2, 3},
-        {u" 1", -1, 0},
-        {u"-x", -1, 0},
-        {u".e1", -1, 0},
-        {u"inf", -1, 0},
-        {u"1e999", -1, 0},
+        {u".5.5", 2, 0.5, 2},
+        {u"1e2x", 3, 100, 3},
+        {u"1e+x", 1, 1, 1},
+        {u"1ex", 1, 1, 1},
+        {u"-.5", 3, -0.5, 3},
+        {u"10-5", 2, 10, 2},
+        {u"1e-5,", 4, 1e-5, 4},
+        {u"1e-5.5", 4, 1e-5, 4},
+        {u"3.,", 2, 3, 2},
+        {u" 1", -1, 0, -1},
+        {u"-x", -1, 0, -1},
+        {u".e1", -1, 0, -1},
+        {u"inf", -1, 0, -1},
+        {u"1e999", -1, 0, 5},
+        {u"-1e999.5", -1, 0, 6},
     };
     for (const ScanCase& c : cases) {
         const QStringView text(c.Text);
+        const std::string name = text.toString().toStdString();
+        const QChar* skipped = SkipFloat(text.data(), text.data() + text.size());
+        if (c.Skipped < 0) {
+            EXPECT_EQ(skipped, nullptr) << name;
+        } else {
+            EXPECT_EQ(skipped - text.data(), c.Skipped) << name;
+        }
         double value = 0;
         const QChar* end = ScanFloat(text.data(), text.data() + text.size(), value);
-        const std::string name = text.toString().toStdString();
         if (c.Consumed < 0) {
             EXPECT_EQ(end, nullptr) << name;
             continue;

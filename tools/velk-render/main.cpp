@@ -1,6 +1,7 @@
 // velk-render: renders SVG files to PNG images, one file or a whole folder (--batch).
 // Run without arguments or with --help for the options; render_options.h has them too.
 
+#include "svg/document/document.h"
 #include "tools/velk-render/batch.h"
 #include "tools/velk-render/fonts.h"
 #include "tools/velk-render/render_job.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 using namespace velk;
 
@@ -61,7 +63,9 @@ int main(int argc, char* argv[])
         return RunRenderBatch(command);
 
     try {
-        SavePNG(RenderFile(command.Input, command.Options), command.Output);
+        std::unique_ptr<TSVGDocument> document = LoadFile(command.Input, command.Options);
+        SavePNG(RenderDocument(*document, command.Options), command.Output);
+        AbandonAtExit(std::move(document));
     } catch (const Exception& e) {
         PrintError(command.Input, e.Message());
         return RenderExitFailed;

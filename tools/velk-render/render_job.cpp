@@ -132,12 +132,30 @@ QImage RenderDocument(TSVGDocument& Document, const TRenderOptions& Options)
     return image;
 }
 
+std::unique_ptr<TSVGDocument> LoadFile(const QString& FileName, const TRenderOptions& Options)
+{
+    auto document = std::make_unique<TSVGDocument>();
+    PrepareDocument(*document, Options);
+    document->LoadFromFile(FileName);
+    return document;
+}
+
 QImage RenderFile(const QString& FileName, const TRenderOptions& Options)
 {
-    TSVGDocument document;
-    PrepareDocument(document, Options);
-    document.LoadFromFile(FileName);
-    return RenderDocument(document, Options);
+    return RenderDocument(*LoadFile(FileName, Options), Options);
+}
+
+void AbandonAtExit(std::unique_ptr<TSVGDocument> Document)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool leakChecked = true;
+#elif defined(__has_feature)
+    constexpr bool leakChecked = __has_feature(address_sanitizer);
+#else
+    constexpr bool leakChecked = false;
+#endif
+    if (!leakChecked)
+        (void)Document.release();
 }
 
 void SavePNG(const QImage& Image, const QString& FileName)

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <memory>
 
 namespace velk {
 
@@ -52,9 +53,15 @@ TSVGGraphicElement& RenderElement(TSVGDocument& Document, const QString& ID);
 // premultiplied ARGB image of the size RenderGeometry gives, over Options.Background.
 QImage RenderDocument(TSVGDocument& Document, const TRenderOptions& Options);
 
-// PrepareDocument, LoadFromFile, RenderDocument. Load errors arrive as the library
-// raises them (velk::Exception and its kinds).
+// A new document, prepared (PrepareDocument) and loaded from FileName. Load errors
+// arrive as the library raises them (velk::Exception and its kinds).
+std::unique_ptr<TSVGDocument> LoadFile(const QString& FileName, const TRenderOptions& Options);
+// LoadFile, then RenderDocument.
 QImage RenderFile(const QString& FileName, const TRenderOptions& Options);
+// For a process about to end: the system reclaims a large document at once, where its
+// destructors would take a good part of a run. Sanitizer builds still destroy it, so
+// that their leak check keeps seeing the library free everything.
+void AbandonAtExit(std::unique_ptr<TSVGDocument> Document);
 
 // Writes Image as a PNG file. Raises ERenderError "cannot write FILE: REASON".
 void SavePNG(const QImage& Image, const QString& FileName);

@@ -77,6 +77,9 @@ TEST(PathSyntax, NumberForms)
         {u"M+1+2", u"M1,2 Z "},
         {u"M1e1.5", u"M10,0.5 Z "},   // the exponent ends at the point
         {u"M1E+1-2", u"M10,-2 Z "},
+        {u"M1e-5.5", u"M0.00001,0.5 Z "},
+        {u"M1.5.5", u"M1.5,0.5 Z "},
+        {u"M10-20", u"M10,-20 Z "},
     };
     ExpectParsed(cases);
 }
@@ -120,6 +123,9 @@ TEST(PathSyntax, StopsAtTheFirstError)
         {u"M0 0 Lnan 5", u"M0,0 Z "},
         {u"M0 0 L inf 5", u"M0,0 Z "},
         {u"M0 0 L1e 5 L2 2", u"M0,0 Z "}, // "1" and then "e" where a number must be
+        {u"M0 0 L1 1 L.. 2", u"M0,0 L1,1 "},
+        {u"M0 0 L1 1 L- 2", u"M0,0 L1,1 "},
+        {u"M0 0 L1 1 L1.2. 3", u"M0,0 L1,1 "}, // 1.2, then a point that is no number
         {u"M0 0 L10 10 20", u"M0,0 L10,10 "},             // half a point
         {u"M0 0 C1 1 2 2 3 3 4 4 5 5 6", u"M0,0 C1,1 2,2 3,3 "}, // an unfinished repetition
         {u"M0 0 L1 1 2 2 3 x L4 4", u"M0,0 L1,1 L2,2 "},
@@ -177,6 +183,10 @@ TEST(PathSyntax, ArcArgumentsAndFlags)
         {u"M0 0 A5 3 30 1 0 8 2", {5, 3}, 30, true, false, {8, 2}},
         {u"M0 0 A5 3 30 10 8 2", {5, 3}, 30, true, false, {8, 2}},
         {u"M0 0 A5 3 -30 0,1 8,2", {5, 3}, -30, false, true, {8, 2}},
+        // Flags written together, and numbers right after them.
+        {u"M0 0 a1 1 0 0 01 1", {1, 1}, 0, false, false, {1, 1}},
+        {u"M0 0 A5 3 30 11.5.5", {5, 3}, 30, true, true, {0.5f, 0.5f}},
+        {u"M0 0 A5.5.5 0 01-1-1", {5.5f, 0.5f}, 0, false, true, {-1, -1}},
     };
     for (const TArcSyntaxCase& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());

@@ -719,6 +719,36 @@ TEST(SVGElementXML, EntityReferencesBecomeGroups)
     EXPECT_EQ(doc.Child(1)->Count(), 0); // the external entity is not followed
 }
 
+// Loading text or a file frees each node once it is read, so that the XML and the
+// elements never both hold a large document; content an entity shares between its
+// references stays until the last one is read, and a tree the caller hands in is left
+// whole.
+TEST(SVGElementXML, ReadingFreesOnlyTheXMLItOwns)
+{
+    const QString text = QStringLiteral("<!DOCTYPE svg [<!ENTITY pair \"<g id='p1'/><g id='p2'/>\">]>"
+                                        "<svg xmlns='http://www.w3.org/2000/svg'><g id='a'>&pair;</g>"
+                                        "<g id='b'>&pair;<rect id='r'/></g></svg>");
+    TSVGDocument doc;
+    doc.LoadFromText(text);
+    for (const char* id : {"a", "b"}) {
+        TSVGElement* group = doc.AllItems().Get(QString::fromLatin1(id));
+        ASSERT_NE(group, nullptr);
+        ASSERT_GE(group->Count(), 1);
+        EXPECT_EQ(group->Child(0)->Count(), 2) << id; // both references read the entity whole
+    }
+    EXPECT_NE(doc.AllItems().Get(QStringLiteral("r")), nullptr);
+
+    const TXMLDocument xml = TXMLDocument::LoadFromBytes(text.toUtf8());
+    TSVGDocument fromTree;
+    fromTree.LoadFromXML(xml);
+    EXPECT_EQ(fromTree.Count(), 2);
+    const TXMLNode root = xml.DocumentElement();
+    int elements = 0;
+    for (TXMLNode child = root.FirstChild(); !child.IsNull(); child = child.NextSibling())
+        elements += child.NodeType() == ntElement;
+    EXPECT_EQ(elements, 2);
+}
+
 TEST(SVGElementXML, EntityReferencesHaveABudget)
 {
     // e0 holds a group, each further entity refers to the one before.

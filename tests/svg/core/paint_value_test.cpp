@@ -117,6 +117,33 @@ TEST(PaintValues, CurrentColorIsTheColorOfThePaintingElement)
     EXPECT_EQ(image.pixel(30, 20), qRgb(0, 0, 0));
 }
 
+// Shapes that declare no paint of their own draw with their parent's, whatever part of
+// it the parent declared, and a shape that declares one part keeps the rest inherited.
+TEST(PaintValues, ShapesDrawWithThePaintTheyInherit)
+{
+    testing::EnsureGuiApplication();
+    const QImage image = RenderSVG(SvgDocumentText(QStringLiteral(R"~(
+        <g fill="#0000ff" fill-opacity="0.5" stroke="#ff0000" stroke-width="4">
+          <rect x="4" y="4" width="12" height="12"/>
+          <g><rect x="24" y="4" width="12" height="12"/></g>
+          <rect x="4" y="24" width="12" height="12" fill-opacity="1" stroke="none"/>
+          <rect x="24" y="24" width="12" height="12" stroke-width="0" fill="inherit"/>
+        </g>)~")),
+                                   QSize(40, 40));
+    const QRgb halfBlue = qRgba(0, 0, 127, 127); // premultiplied
+    const struct {
+        int X, Y;
+        QRgb Expected;
+    } probes[] = {
+        {10, 10, halfBlue}, {4, 10, qRgb(255, 0, 0)},       // inherited fill and stroke
+        {30, 10, halfBlue}, {24, 10, qRgb(255, 0, 0)},      // through a group that declares nothing
+        {10, 30, qRgb(0, 0, 255)}, {4, 30, qRgb(0, 0, 255)}, // own opacity, no stroke
+        {30, 30, halfBlue},                                 // own stroke width, inherited fill
+    };
+    for (const auto& probe : probes)
+        EXPECT_EQ(image.pixel(probe.X, probe.Y), probe.Expected) << probe.X << "," << probe.Y;
+}
+
 // stroke-miterlimit is a number: a unit makes the value invalid and the limit stays 4.
 TEST(PaintValues, MiterLimitWithAUnitKeepsTheDefault)
 {

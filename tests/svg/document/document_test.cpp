@@ -1,6 +1,8 @@
 #include "platform/exceptions.h"
 #include "platform/xml/document.h"
+#include "svg/core/graphic_element.h"
 #include "svg/document/document.h"
+#include "svg/shapes/basic_shapes.h"
 #include "svg/values/features.h"
 #include "svg/values/xml_attributes.h"
 #include "tests/support/test_support.h"
@@ -110,6 +112,23 @@ TEST(SVGDocument, LoadBuildsTheTreeAndTheIDTable)
     EXPECT_EQ(layer->SystemLanguages().CommaText(), "en,fr");
     EXPECT_EQ(doc.AllItems().Get(QStringLiteral("inner"))->Parent(), layer);
     EXPECT_EQ(doc.Styles().Get(QStringLiteral("rect"))->GetStyleProp(ipFill), "red");
+}
+
+// Number lists as minifiers write them, without separators where a sign or a second
+// decimal point starts the next number: an icon theme's transform failed the whole load.
+TEST(SVGDocument, LoadsCompactNumberLists)
+{
+    TSVGDocument doc;
+    doc.LoadFromText(uR"svg(<svg viewBox="0-10 100.5.5">
+        <g id="g" transform="matrix(-.5.86603-.86603-.5 2251.45 411.25)"/>
+        <polygon id="p" points="0,0-5-5.5.5.5"/></svg>)svg"_qs);
+    const auto* group = dynamic_cast<const TSVGGraphicElement*>(doc.AllItems().Get(u"g"_qs));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Matrix(), (TMatrix{-0.5f, 0.86603f, 0, -0.86603f, -0.5f, 0, 2251.45f, 411.25f, 1}));
+    const auto* polygon = dynamic_cast<const TSVGPolygon*>(doc.AllItems().Get(u"p"_qs));
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_EQ(polygon->Points(), (TVelkPoints{{0, 0}, {-5, -5.5f}, {0.5f, 0.5f}}));
+    EXPECT_EQ(doc.ViewBox(), MakeRectF(0, -10, 100.5f, -9.5f));
 }
 
 TEST(SVGDocument, NestedSvgIsADocumentWithItsOwnIDTable)

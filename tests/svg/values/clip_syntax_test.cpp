@@ -23,6 +23,8 @@ TEST(SVGParseClip, RectAutoAndOtherTexts)
         {u"rect(auto 90 auto 5)", false, {5, 0, 90, 0}, false}, // auto inside counts 0
         {u"rect(10 90)", false, {0, 10, 90, 0}, false},         // missing items stay 0
         {u"rect(1 2 3 4 5)", false, {4, 1, 2, 3}, false},
+        {u"rect(1-2-3-4)", false, {-4, 1, -2, -3}, false},        // compact numbers
+        {u"rect(1px.5px 2 3)", false, {3, 1, 0.5f, 2}, false},   // a unit ends a number
         {u"rect()", false, {}, false},
         {u"auto", true, {}, false},
         // Anything else keeps the current rectangle.

@@ -32,6 +32,11 @@ TEST(SVGParseDashArray, ValuesUnitsAndWhetherTheyDash)
         {u"0 0", {0, 0}, {suNone, suNone}, {false, false}, false},     // all zero: solid
         {u"5-1", {5, -1}, {suNone, suNone}, {false, false}, false},    // a negative value: invalid
         {u"x y", {0, 0}, {suNone, suNone}, {false, false}, false},     // what does not read counts 0
+        // Compact lists; a unit ends a number too.
+        {u"1.5.5.5", {1.5f, 0.5f, 0.5f, 1.5f, 0.5f, 0.5f}, {suNone, suNone, suNone}, {false, false, false}, true},
+        {u"10px1in", {10, 96}, {suPixels, suInches}, {false, false}, true},
+        {u"1in+50%", {96, 0.5f}, {suInches, suPercent}, {false, true}, true},
+        {u"1e 2", {0, 2}, {suNone, suNone}, {false, false}, true},   // "1e" is no number: 0
         {u" none ", {}, {}, {}, false},
         {u"", {}, {}, {}, false},
     };

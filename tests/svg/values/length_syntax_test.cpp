@@ -199,6 +199,11 @@ TEST(SVGParseLengths, ReusesTrimsAndGrowsTheList)
     EXPECT_EQ(SVGLengthsToStr(lengths, u"0.#"), "1 2 -3 4");
     EXPECT_EQ(SVGLengthsToStr(lengths, u"0", u", "), "1, 2, -3, 4");
 
+    // Compact lists; a unit ends a number too.
+    SVGParseLengths(u"1mm-2mm.5%1e1.5", lengths, 0, 1);
+    ASSERT_EQ(lengths.Count(), 5);
+    EXPECT_EQ(SVGLengthsToStr(lengths, u"0.###"), "1mm -2mm 0.5% 10 0.5");
+
     SVGParseLengths(u"", lengths, 0, 1);
     EXPECT_EQ(lengths.Count(), 0);
     EXPECT_EQ(SVGLengthsToStr(lengths, u"0"), "");

@@ -1,36 +1,94 @@
+#include "platform/exceptions.h"
 #include "platform/xml/document.h"
 #include "svg/values/number_lists.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 using namespace velk;
 
 namespace {
 
-TEST(SVGSplitNumbers, SplitsAtSeparatorsAndSigns)
+TEST(TSVGNumberListReader, ItemsOfSeparatedAndCompactLists)
 {
+    const std::optional<float> no;
     struct Case {
         const char16_t* Text;
-        QStringList Expected;
+        std::vector<std::pair<const char16_t*, std::optional<float>>> Items;
     };
     const Case cases[] = {
-        {u"10,20 30", {u"10"_qs, u"20"_qs, u"30"_qs}},
-        {u" 1 ,, 2\r\n3\t4 ", {u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs}},
-        {u"10-5", {u"10"_qs, u"-5"_qs}},
-        {u"10-5-3+2", {u"10"_qs, u"-5"_qs, u"-3"_qs, u"+2"_qs}},
-        {u"-1-2", {u"-1"_qs, u"-2"_qs}},
-        {u"1e-5", {u"1e-5"_qs}},
-        {u"2.5E+3-1", {u"2.5E+3"_qs, u"-1"_qs}},
-        {u"10px-5%", {u"10px"_qs, u"-5%"_qs}},
+        {u"10,20 30", {{u"10", 10}, {u"20", 20}, {u"30", 30}}},
+        {u" 1 ,, 2\r\n3\t4 ", {{u"1", 1}, {u"2", 2}, {u"3", 3}, {u"4", 4}}},
+        // A sign starts the next number, unless it is the exponent's.
+        {u"10-20", {{u"10", 10}, {u"-20", -20}}},
+        {u"10-5-3+2", {{u"10", 10}, {u"-5", -5}, {u"-3", -3}, {u"+2", 2}}},
+        {u"1e-5", {{u"1e-5", 1e-5f}}},
+        {u"2.5E+3-1", {{u"2.5E+3", 2500}, {u"-1", -1}}},
+        // So does a second decimal point, also after an exponent.
+        {u"1.5.5", {{u"1.5", 1.5f}, {u".5", 0.5f}}},
+        {u".5.5.5", {{u".5", 0.5f}, {u".5", 0.5f}, {u".5", 0.5f}}},
+        {u"1e-5.5", {{u"1e-5", 1e-5f}, {u".5", 0.5f}}},
+        {u"-.5.86603-.86603-.5", {{u"-.5", -0.5f}, {u".86603", 0.86603f}, {u"-.86603", -0.86603f}, {u"-.5", -0.5f}}},
+        {u"3.,4", {{u"3.", 3}, {u"4", 4}}},
+        // A unit stays with its number and ends it.
+        {u"10px-5%", {{u"10px", no}, {u"-5%", no}}},
+        {u"10px5em", {{u"10px", no}, {u"5em", no}}},
+        {u"1E5px", {{u"1E5px", no}}},
+        // An exponent needs its digits: "1e" is not a number.
+        {u"1e", {{u"1e", no}}},
+        {u"1e+2e", {{u"1e+2e", no}}},
+        {u"1e+", {{u"1e", no}, {u"+", no}}},
+        {u"1e.5", {{u"1e", no}, {u".5", 0.5f}}},
+        // What is not a number is an item of its own.
+        {u"..", {{u".", no}, {u".", no}}},
+        {u"-", {{u"-", no}}},
+        {u"1.2.", {{u"1.2", 1.2f}, {u".", no}}},
+        {u"1e999 2", {{u"1e999", no}, {u"2", 2}}}, // beyond the float range
+        {u"-Infinity+Infinity", {{u"-Infinity", no}, {u"+Infinity", no}}},
+        {u"inherit, x3", {{u"inherit", no}, {u"x", no}, {u"3", 3}}},
         {u"", {}},
         {u" , ", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.Text).toStdString());
-        EXPECT_EQ(SVGSplitNumbers(QString::fromUtf16(c.Text)), c.Expected);
+        const QString text = QString::fromUtf16(c.Text);
+        SCOPED_TRACE(text.toStdString());
+        TSVGNumberListReader reader(text);
+        std::size_t i = 0;
+        for (TSVGNumberItem item; reader.Next(item); ++i) {
+            ASSERT_LT(i, c.Items.size()) << "extra item " << item.Text.toString().toStdString();
+            EXPECT_EQ(item.Text, QStringView(c.Items[i].first));
+            EXPECT_EQ(item.IsNumber, c.Items[i].second.has_value()) << i;
+            if (item.IsNumber) {
+                EXPECT_EQ(item.Number, *c.Items[i].second) << i;
+            }
+        }
+        EXPECT_EQ(i, c.Items.size());
     }
-    EXPECT_EQ(SVGSplitNumbers(u"1;2 3", u";"), QStringList({u"1"_qs, u"2 3"_qs}));
+}
+
+TEST(TSVGNumberListReader, ReadFillsAtMostItsSpan)
+{
+    TSVGNumberItem items[2];
+    TSVGNumberListReader reader(u"1-2-3");
+    EXPECT_EQ(reader.Read(items), 2);
+    EXPECT_EQ(items[1].Number, -2);
+    EXPECT_EQ(reader.Read(items), 1);
+    EXPECT_EQ(items[0].Number, -3);
+    EXPECT_EQ(reader.Read(items), 0);
+}
+
+TEST(TSVGNumberItem, StrictNumberRaisesForAnythingButANumber)
+{
+    for (const char16_t* text : {u"1e", u"-", u".", u"10px", u"1e999", u"Infinity"}) {
+        TSVGNumberItem item;
+        ASSERT_TRUE(TSVGNumberListReader(text).Next(item));
+        EXPECT_EQ(velk::testing::MessageOf<EConvertError>([&] { item.StrictNumber(); }),
+                  u"'%1' is not a valid floating point value"_qs.arg(QString::fromUtf16(text)));
+    }
 }
 
 TEST(SVGNormalizeSpaces, CollapsesBlanksKeepingOneAtEachEnd)
@@ -104,6 +162,7 @@ TEST(SVGParseNumbers, EachItemWithTheDefaultAtItsPosition)
         {u"1,2 3", {}, {1, 2, 3}},
         {u"10-5", {}, {10, -5}},
         {u"1e-5", {}, {1e-5f}},
+        {u"1e-5.5-1.5.5", {}, {1e-5f, 0.5f, -1.5f, 0.5f}},
         {u"1 x 3 y", {8, 9}, {1, 9, 3, 0}},
         {u"inherit Infinity", {4}, {4, 100000000}},
         {u" , ", {1}, {}},

@@ -19,6 +19,12 @@ TEST(SVGParsePoints, PairsOfTheNumberList)
         {u"1,2 3,4 5", {{1, 2}, {3, 4}}}, // an odd last number is ignored
         {u" 10 20\n30\t40 ", {{10, 20}, {30, 40}}},
         {u"0,0-5-5", {{0, 0}, {-5, -5}}},
+        // Compact lists: a sign or a second decimal point starts the next number.
+        {u"-1-2-3-4", {{-1, -2}, {-3, -4}}},
+        {u"1.5.5.5.5", {{1.5f, 0.5f}, {0.5f, 0.5f}}},
+        {u"1e-5.5 2", {{1e-5f, 0.5f}}},
+        {u"10-20,30-40", {{10, -20}, {30, -40}}},
+        {u"1E+1-.5", {{10, -0.5f}}},
         {u"1e1,2.5E-1", {{10, 0.25f}}},
         {u"1,2 3,4 x", {{1, 2}, {3, 4}}}, // the ignored number is not read
         {u"7", {}},
@@ -38,6 +44,10 @@ TEST(SVGParsePoints, NumbersAreReadStrictly)
         {u"NaN 1", "'NaN' is not a valid floating point value"},
         {u"1 Infinity", "'Infinity' is not a valid floating point value"},
         {u"1e39 0", "'1e39' is not a valid floating point value"},
+        {u"1e 2", "'1e' is not a valid floating point value"},
+        {u"1 2 .. 3", "'.' is not a valid floating point value"},
+        {u"- 1", "'-' is not a valid floating point value"},
+        {u"1.2. 3", "'.' is not a valid floating point value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MessageOf<EConvertError>([&] { SVGParsePoints(c.Text); }), c.Message)

@@ -57,6 +57,28 @@ TEST(SVGParseTransform, FunctionsGiveTheirMatrices)
         ExpectNear(SVGParseTransform(c.Text), c.Expected, Context(c.Text));
 }
 
+// Numbers as minifiers write them: a sign or a second decimal point starts the next.
+TEST(SVGParseTransform, CompactNumbers)
+{
+    struct Case {
+        const char16_t* Text;
+        TMatrix Expected;
+    } cases[] = {
+        {u"matrix(-.5.86603-.86603-.5 2251.45 411.25)", {-0.5f, 0.86603f, 0, -0.86603f, -0.5f, 0, 2251.45f, 411.25f, 1}},
+        {u"matrix(1-2-3-4-5-6)", {1, -2, 0, -3, -4, 0, -5, -6, 1}},
+        {u"translate(1.5.5)", {1, 0, 0, 0, 1, 0, 1.5f, 0.5f, 1}},
+        {u"translate(1e-5.5)", {1, 0, 0, 0, 1, 0, 1e-5f, 0.5f, 1}},
+        {u"translate(1E+1-2)", {1, 0, 0, 0, 1, 0, 10, -2, 1}},
+        {u"scale(.5.25)", {0.5f, 0, 0, 0, 0.25f, 0, 0, 0, 1}},
+        {u"rotate(90-1-1)", {0, 1, 0, -1, 0, 0, -2, 0, 1}},
+        {u"rotate(-90-.5.5)", {0, -1, 0, 1, 0, 0, -1, 0, 1}}, // about (-.5, .5)
+        {u"skewX(45-5)", {1, 0, 0, 1, 1, 0, 0, 0, 1}},
+        {u"skewY(45.0.5)", {1, 1, 0, 0, 1, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases)
+        ExpectNear(SVGParseTransform(c.Text), c.Expected, Context(c.Text));
+}
+
 TEST(SVGParseTransform, PointsPassThroughTheLastFunctionFirst)
 {
     struct Case {
@@ -85,6 +107,8 @@ TEST(SVGParseTransform, WrongCountsAndNamesRaise)
     } cases[] = {
         {u"matrix(1 2 3)", "Invalid matrix: 1 2 3"},
         {u"matrix(1 2 3 4 5 6 7)", "Invalid matrix: 1 2 3 4 5 6 7"},
+        {u"matrix(1 2 3 4 5 6.7.8)", "Invalid matrix: 1 2 3 4 5 6.7.8"}, // seven numbers
+        {u"translate(1-2-3)", "Invalid translate transformation matrix: 1-2-3"},
         {u"translate()", "Invalid translate transformation matrix: "},
         {u"translate(1 2 3)", "Invalid translate transformation matrix: 1 2 3"},
         {u"scale(1,2,3)", "Invalid scale transformation matrix: 1,2,3"},
@@ -112,6 +136,13 @@ TEST(SVGParseTransform, ArgumentsAreReadStrictly)
         {u"rotate(1e39)", "'1e39' is not a valid floating point value"},
         {u"matrix(1 2 3 4 5 1e999)", "'1e999' is not a valid floating point value"},
         {u"skewX(x)", "'x' is not a valid floating point value"},
+        // An exponent needs its digits; a sign or a point alone is no number.
+        {u"translate(1e)", "'1e' is not a valid floating point value"},
+        {u"scale(1e+)", "'1e' is not a valid floating point value"},
+        {u"translate(..)", "'.' is not a valid floating point value"},
+        {u"scale(-)", "'-' is not a valid floating point value"},
+        {u"translate(1.2.)", "'.' is not a valid floating point value"},
+        {u"scale(2px3)", "'2px' is not a valid floating point value"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MessageOf<EConvertError>([&] { SVGParseTransform(c.Text); }), c.Message) << Context(c.Text);

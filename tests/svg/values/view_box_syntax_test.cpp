@@ -19,6 +19,12 @@ TEST(SVGParseViewBox, FourNumbersGiveTheRectangle)
         {u"-5-5 10 10", {-5, -5, 5, 5}},
         {u"0 0 1in 96px", {0, 0, 96, 96}},
         {u"1e1 0 1E2 0", {10, 0, 110, 0}},
+        // Compact lists; a unit ends a number too.
+        {u"-.5-.5 1 1", {-0.5f, -0.5f, 0.5f, 0.5f}},
+        {u"0 0 1e1.5", {0, 0, 10, 0.5f}},
+        {u"0-10.5.5 100", {0, -10.5f, 0.5f, 89.5f}},
+        {u"1in-1in 1in 1in", {96, -96, 192, 0}},
+        {u"0 0 1e 5", {0, 0, 0, 5}},                  // "1e" is no number: 0
         {u"x 0 100 50", {0, 0, 100, 50}},            // an item that does not parse counts 0
         // No view box: another count, or a corner beyond the float range.
         {u"0 0 100", {}},
