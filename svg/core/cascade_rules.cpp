@@ -3,31 +3,61 @@
 #include "svg/document/document.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velk {
 
+namespace {
+
+// The rule's declarations split by importance, "!important" removed: nothing when none
+// is important.
+std::pair<std::unique_ptr<TSVGStyle>, std::unique_ptr<TSVGStyle>> SplitByImportance(const TSVGStyle& Rule)
+{
+    std::pair<std::unique_ptr<TSVGStyle>, std::unique_ptr<TSVGStyle>> halves;
+    const TSVGStyle::TDeclarations& declarations = Rule.Declarations();
+    bool important = false;
+    if (std::none_of(declarations.begin(), declarations.end(), [&](const auto& Declaration) {
+            SVGWithoutImportant(Declaration.second, important);
+            return important;
+        }))
+        return halves;
+    halves = {std::make_unique<TSVGStyle>(), std::make_unique<TSVGStyle>()};
+    for (const auto& [property, text] : declarations) {
+        const QString value = SVGWithoutImportant(text, important).toString();
+        (important ? halves.second : halves.first)->SetStyleProp(property, value);
+    }
+    return halves;
+}
+
+} // namespace
+
 TSVGCascadeRules::TSVGCascadeRules(const TSVGDocument& Document)
 {
-    const TSVGStyleTable& rules = Document.Styles();
-    for (int i = 0; i < rules.Count(); ++i) {
-        TSVGStyle* rule = rules.ItemByIndex(i);
+    const std::vector<std::pair<QString, TSVGStyle*>> rules = SVGStylesInOrder(Document.Styles());
+    FRules.reserve(rules.size());
+    for (const auto& [key, rule] : rules) {
         if (!rule->Enabled())
             continue;
+        TSVGSelector selector(rule->Name());
+        if (selector.MatchesNothing())
+            continue;
+        auto [normal, important] = SplitByImportance(*rule);
         const int position = static_cast<int>(FRules.size());
-        FRules.push_back({rule, SVGTokenizeSelector(rule->Name())});
-        const TSVGSelectorTokens& tokens = FRules.back().Tokens;
-        // A leading "*" is skipped by the walk, so the step after it decides.
-        const qsizetype first = !tokens.isEmpty() && tokens.first().TokenType == sttUniversalChar ? 1 : 0;
-        const TSVGSelectorTokenType type = first < tokens.size() ? tokens[first].TokenType : sttNone;
-        switch (type) {
-        case sttString:
-            FByType[tokens[first].Value].push_back(position);
+        FRules.push_back({std::move(selector), normal ? normal.get() : rule, important.get()});
+        if (normal) {
+            FSplitStyles.push_back(std::move(normal));
+            FSplitStyles.push_back(std::move(important));
+        }
+        const TSVGSelector& filed = FRules.back().Selector;
+        switch (filed.KeyKind()) {
+        case TSVGSelector::kkType:
+            FByType[filed.Key()].push_back(position);
             break;
-        case sttIDHashChar:
-            FByID[tokens[first].Value].push_back(position);
+        case TSVGSelector::kkID:
+            FByID[filed.Key()].push_back(position);
             break;
-        case sttClassChar:
-            FByClass[tokens[first].Value].push_back(position);
+        case TSVGSelector::kkClass:
+            FByClass[filed.Key()].push_back(position);
             break;
         default:
             FOthers.push_back(position);
@@ -35,6 +65,8 @@ TSVGCascadeRules::TSVGCascadeRules(const TSVGDocument& Document)
         }
     }
 }
+
+TSVGCascadeRules::~TSVGCascadeRules() = default;
 
 std::vector<int> TSVGCascadeRules::Candidates(const TSVGElement& Element) const
 {

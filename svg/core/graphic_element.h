@@ -352,18 +352,17 @@ public:
     // value and flag, "inherit" sets the flag and keeps the value, any other text sets
     // the value and clears the flag.
     virtual void ApplyStyle(const TSVGStyle& aStyle);
-    // Inside an update bracket: the own declarations, then the enabled rules of the owner
-    // that match (their Matches priority) by ascending priority, equal priorities in the
-    // reverse of the rule table's order, then again the declarations the style attribute
-    // made (so presentation attributes lose to every rule and the style attribute wins
-    // over all); then the children.
+    // Inside an update bracket, CSS's cascade: the own declarations (presentation
+    // attributes), the normal declarations of the owner's enabled rules that match, by
+    // specificity and, for equal ones, in source order, the style attribute's normal
+    // declarations, the rules' "!important" declarations in the same order, the style
+    // attribute's important ones; then the children.
     void ApplyStyles() override;
-    // The priority with which Selector matches this element, -1 when it does not: the
-    // digits of the counts of IDs, of attribute, class, language and combinator steps,
-    // and of type names, written one after the other (#a.b rect gives 111), saturating
-    // at INT_MAX. "*" alone gives 0, an empty selector -1. A combinator's value is an
-    // element ID. A malformed attribute selector raises ESVGException
-    // "Invalid selector: %s".
+    // The priority with which Selector matches this element (TSVGSpecificity::Priority:
+    // IDs, then classes, attributes and pseudo-classes, then type names, ten bits each),
+    // -1 when it does not. "*" alone gives 0; an empty selector, and one with a
+    // pseudo-class other than :first-child and :lang(), -1. A malformed attribute
+    // selector raises ESVGException "Invalid selector: %s".
     int Matches(QStringView Selector) const override;
 
 protected:
@@ -430,10 +429,10 @@ protected:
     // Marks the shape cache changed, then forwards.
     void Changed() override;
 
-    // The own style and the enabled rules of Rules' table that match this element
-    // (SVGMatchSelector, the walk of Matches, over the rules grouped for the cascade),
-    // applied in priority order; the own style alone without Rules. The document's
-    // cascade uses it for its own rules.
+    // The own style and the enabled rules of Rules' table that match this element (over
+    // the rules read and grouped for the cascade run), applied in the order of
+    // ApplyStyles; the own style alone without Rules. The document's cascade uses it for
+    // its own rules.
     void ApplyMatchingStyles(const TSVGDocument* Rules);
 
     // After the core attributes: the own style takes the attributes and the style

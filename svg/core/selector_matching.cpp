@@ -1,42 +1,16 @@
 #include "svg/core/selector_matching.h"
 
 #include "svg/core/graphic_element.h"
-#include "svg/document/document.h"
+#include "svg/style/selector_tokens.h"
 #include "svg/style/style.h"
 
-#include <climits>
-#include <cstdint>
-#include <memory>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <optional>
 
 namespace velk {
 
 namespace {
-
-// The counters of a selector: IDs; attribute, class, language and combinator steps;
-// type names.
-struct TSelectorCounts {
-    int I = 0;
-    int A = 0;
-    int T = 0;
-};
-
-// The decimal digits of I, A and T written one after the other, read as one number.
-// Absurd selectors (hundreds of steps) would overflow: the result stays at INT_MAX,
-// which keeps the order (more digits or larger ones never give less).
-int Concatenated(const TSelectorCounts& Counts)
-{
-    std::int64_t result = 0;
-    for (const int count : {Counts.I, Counts.A, Counts.T}) {
-        std::int64_t scale = 10;
-        while (scale <= count)
-            scale *= 10;
-        result = result * scale + count;
-        if (result > INT_MAX)
-            return INT_MAX;
-    }
-    return static_cast<int>(result);
-}
 
 // Element's SVGTypeName is Name, without making the name text for typed elements.
 bool HasTypeName(const TSVGElement& Element, QStringView Name)
@@ -88,162 +62,289 @@ std::optional<QString> ReadAttributeText(const TSVGElement& Element, const QStri
     return values.ValueFromIndex(index);
 }
 
-// The tests of a selector against one element; the current property texts are made
-// only when an attribute value asks for them.
-class TSelectorWalk {
-public:
-    explicit TSelectorWalk(const TSVGGraphicElement& Element) : FElement(Element) {}
+// A presentation property the element has, one of the attributes every element has a
+// field for, or any other attribute it was read with (x, d, ...).
+bool HasAttribute(const TSVGElement& Element, const QString& Name)
+{
+    if (Name == u"id" || Name == u"lang" || Name == u"systemLanguage" || Name == u"class")
+        return true;
+    const TSVGStyleProperty property = SVGNameToStyleProperty(Name);
+    if (property != ipNone)
+        return Element.Attributes().Contains(property);
+    return ReadAttributeText(Element, Name).has_value();
+}
 
-    int Run(const TSVGSelectorTokens& Tokens)
-    {
-        if (Tokens.isEmpty())
-            return -1;
-        const TSVGElement* subject = &FElement;
-        TSelectorCounts counts;
-        // A leading universal selector ("*" or "* rect") stands for any element.
-        const qsizetype first = Tokens.first().TokenType == sttUniversalChar ? 1 : 0;
-        for (qsizetype i = first; i < Tokens.size(); ++i) {
-            const TSVGSelectorToken& token = Tokens[i];
-            switch (token.TokenType) {
-            case sttString:
-                if (!HasTypeName(*subject, token.Value))
-                    return -1;
-                ++counts.T;
-                break;
-            case sttHasAttribute:
-                if (!HasAttribute(*subject, token.Value))
-                    return -1;
-                ++counts.A;
-                break;
-            case sttPrefixMatch:
-            case sttSuffixMatch:
-            case sttSubstringMatch:
-            case sttExactMatch:
-            case sttDashMatch:
-            case sttContainsWord: {
-                const QString& name = i > 0 && Tokens[i - 1].TokenType == sttHasAttribute ? Tokens[i - 1].Value
-                                                                                          : QString();
-                if (!AttributeValueMatches(name, token.TokenType, token.Value))
-                    return -1;
-                ++counts.A;
-                break;
-            }
-            case sttIDHashChar:
-                if (token.Value != subject->ID())
-                    return -1;
-                ++counts.I;
-                break;
-            case sttClassChar:
-                if (!subject->HasClass(token.Value))
-                    return -1;
-                ++counts.A;
-                break;
-            case sttLanguage:
-                if (!subject->HasLanguage(token.Value))
-                    return -1;
-                ++counts.A;
-                break;
-            case sttUniversalChar:
-            case sttHasDescendant:
-            case sttHasChild:
-            case sttHasFollower:
-                subject = Related(*subject, token);
-                if (!subject)
-                    return -1;
-                ++counts.A;
-                break;
-            default: // sttNone, sttColonChar
-                break;
-            }
-        }
-        return Concatenated(counts);
+// Whether the value of Element's attribute Name compares with Token: the ID, lang, each
+// system language or class (any may match), the text read for an attribute that is no
+// presentation property, else the element's current property text.
+bool AttributeValueMatches(const TSVGElement& Element, const QString& Name, TSVGSelectorTokenType Type,
+                           QStringView Token)
+{
+    const auto test = [Type](QStringView Value, QStringView Wanted) { return TestValue(Type, Value, Wanted); };
+    if (Name == u"id")
+        return test(Element.ID(), Token);
+    if (Name == u"lang")
+        return test(Element.Language(), Token);
+    if (Name == u"systemLanguage" || Name == u"class") {
+        const TStrings& items = Name == u"class" ? Element.Classes() : Element.SystemLanguages();
+        for (int i = 0; i < items.Count(); ++i)
+            if (test(items.Strings(i), Token))
+                return true;
+        return false;
     }
-
-private:
-    // A presentation property the subject has, one of the attributes every element has
-    // a field for, or any other attribute it was read with (x, d, ...).
-    static bool HasAttribute(const TSVGElement& Subject, const QString& Name)
-    {
-        if (Name == u"id" || Name == u"lang" || Name == u"systemLanguage" || Name == u"class")
-            return true;
-        const TSVGStyleProperty property = SVGNameToStyleProperty(Name);
-        if (property != ipNone)
-            return Subject.Attributes().Contains(property);
-        return ReadAttributeText(Subject, Name).has_value();
+    if (SVGNameToStyleProperty(Name) == ipNone) {
+        const std::optional<QString> text = ReadAttributeText(Element, Name);
+        return text && test(*text, Token);
     }
+    const auto* graphic = dynamic_cast<const TSVGGraphicElement*>(&Element);
+    if (!graphic)
+        return false;
+    TSVGStyle texts;
+    graphic->AssignTo(&texts);
+    return test(texts.StyleValues()->Values(Name), Token);
+}
 
-    // Attribute values are always those of the element being matched, whatever subject
-    // the combinators reached.
-    bool AttributeValueMatches(const QString& Name, TSVGSelectorTokenType Type, QStringView Token)
-    {
-        const auto test = [Type](QStringView Value, QStringView Wanted) { return TestValue(Type, Value, Wanted); };
-        if (Name == u"id")
-            return test(FElement.ID(), Token);
-        if (Name == u"lang")
-            return test(FElement.Language(), Token);
-        if (Name == u"systemLanguage" || Name == u"class") {
-            const TStrings& items = Name == u"class" ? FElement.Classes() : FElement.SystemLanguages();
-            for (int i = 0; i < items.Count(); ++i)
-                if (test(items.Strings(i), Token))
-                    return true;
-            return false;
-        }
-        if (SVGNameToStyleProperty(Name) == ipNone) {
-            const std::optional<QString> text = ReadAttributeText(FElement, Name);
-            return text && test(*text, Token);
-        }
-        return test(PropertyTexts().StyleValues()->Values(Name), Token);
+int Capped(int Count)
+{
+    return std::min(Count, 1023);
+}
+
+bool IsCombinator(TSVGSelectorTokenType Type)
+{
+    return Type == sttHasDescendant || Type == sttHasChild || Type == sttHasFollower || Type == sttHasSibling;
+}
+
+TSVGSelector::TCombinator CombinatorOf(TSVGSelectorTokenType Type)
+{
+    switch (Type) {
+    case sttHasChild:
+        return TSVGSelector::cbChild;
+    case sttHasFollower:
+        return TSVGSelector::cbAdjacent;
+    case sttHasSibling:
+        return TSVGSelector::cbSibling;
+    default:
+        return TSVGSelector::cbDescendant;
     }
+}
 
-    const TSVGStyle& PropertyTexts()
-    {
-        if (!FPropertyTexts) {
-            FPropertyTexts = std::make_unique<TSVGStyle>();
-            FElement.AssignTo(FPropertyTexts.get());
-        }
-        return *FPropertyTexts;
-    }
-
-    // The element the combinator token names (by ID in the subject's owner), when it
-    // stands in the token's relation to Subject; nil otherwise.
-    static const TSVGElement* Related(const TSVGElement& Subject, const TSVGSelectorToken& Token)
-    {
-        const TSVGDocument* owner = Subject.Owner();
-        TSVGElement* found = nullptr;
-        if (!owner || !owner->AllItems().TryGetValue(Token.Value, found) || !found)
-            return nullptr;
-        bool related = false;
-        switch (Token.TokenType) {
-        case sttUniversalChar: // the subject lies below it
-            related = found->HasDescendant(&Subject);
-            break;
-        case sttHasDescendant: // it lies below the subject
-            related = Subject.HasDescendant(found);
-            break;
-        case sttHasChild:
-            related = found->Parent() == &Subject;
-            break;
-        default: // sttHasFollower
-            related = Subject.HasFollowing(found);
-            break;
-        }
-        return related ? found : nullptr;
-    }
-
-    const TSVGGraphicElement& FElement;
-    std::unique_ptr<TSVGStyle> FPropertyTexts;
-};
+bool IsSiblingCombinator(TSVGSelector::TCombinator Combinator)
+{
+    return Combinator == TSVGSelector::cbAdjacent || Combinator == TSVGSelector::cbSibling;
+}
 
 } // namespace
 
-int SVGMatchSelector(const TSVGGraphicElement& Element, const TSVGSelectorTokens& Tokens)
+int TSVGSpecificity::Priority() const
 {
-    return TSelectorWalk(Element).Run(Tokens);
+    return Capped(IDs) << 20 | Capped(Classes) << 10 | Capped(Types);
+}
+
+const TSVGElement* TSVGSiblingPositions::Previous(const TSVGElement& Element)
+{
+    const TSVGElement* parent = Element.Parent();
+    if (!parent)
+        return nullptr;
+    const auto holds = [&](int Position) {
+        return Position >= 0 && Position < parent->Count() && parent->Child(Position) == &Element;
+    };
+    int position = FPositions.value(&Element, -1);
+    if (!holds(position)) {
+        for (int i = 0; i < parent->Count(); ++i)
+            FPositions.insert(parent->Child(i), i);
+        position = FPositions.value(&Element, -1);
+        if (!holds(position))
+            return nullptr;
+    }
+    return position > 0 ? parent->Child(position - 1) : nullptr;
+}
+
+TSVGSelector::TSVGSelector(QStringView Text)
+{
+    const TSVGSelectorTokens tokens = SVGTokenizeSelector(Text);
+    bool valid = !tokens.isEmpty();
+    bool compoundEmpty = true; // the current compound has no simple selector yet
+    FCompounds.emplace_back();
+    for (qsizetype i = 0; i < tokens.size() && valid; ++i) {
+        const TSVGSelectorToken& token = tokens[i];
+        std::vector<TTest>& tests = FCompounds.back().Tests;
+        const auto add = [&](TTestKind Kind, const QString& Name, int Operator = sttNone,
+                             const QString& Value = QString()) { tests.push_back({Kind, Operator, Name, Value}); };
+        if (IsCombinator(token.TokenType)) {
+            // A combinator needs a compound on its left.
+            if (compoundEmpty) {
+                valid = false;
+                break;
+            }
+            FCompounds.emplace_back();
+            FCompounds.back().Combinator = CombinatorOf(token.TokenType);
+            compoundEmpty = token.Value.isEmpty();
+            if (!compoundEmpty) {
+                FCompounds.back().Tests.push_back({tkType, sttNone, token.Value, {}});
+                ++FSpecificity.Types;
+            }
+            continue;
+        }
+        compoundEmpty = false;
+        switch (token.TokenType) {
+        case sttString:
+            add(tkType, token.Value);
+            ++FSpecificity.Types;
+            break;
+        case sttUniversalChar:
+            break;
+        case sttIDHashChar:
+            add(tkID, token.Value);
+            ++FSpecificity.IDs;
+            break;
+        case sttClassChar:
+            add(tkClass, token.Value);
+            ++FSpecificity.Classes;
+            break;
+        case sttHasAttribute:
+            // One attribute selector, with or without a value to compare.
+            if (i + 1 < tokens.size() && tokens[i + 1].TokenType >= sttPrefixMatch &&
+                tokens[i + 1].TokenType <= sttContainsWord) {
+                add(tkValue, token.Value, tokens[i + 1].TokenType, tokens[i + 1].Value);
+                ++i;
+            } else {
+                add(tkAttribute, token.Value);
+            }
+            ++FSpecificity.Classes;
+            break;
+        case sttColonChar:
+            if (token.Value == u"first-child") {
+                add(tkFirstChild, {});
+            } else if (token.Value == u"lang" && i + 1 < tokens.size() && tokens[i + 1].TokenType == sttLanguage) {
+                add(tkLanguage, tokens[i + 1].Value);
+                ++i;
+            } else {
+                // :hover and the other states never hold in a drawing; pseudo-classes
+                // this reader does not know make the selector invalid, as in CSS.
+                valid = false;
+            }
+            ++FSpecificity.Classes;
+            break;
+        default: // an attribute value or a language without what names it
+            valid = false;
+            break;
+        }
+    }
+    if (!valid || compoundEmpty) {
+        FCompounds.clear();
+        return;
+    }
+    // The element itself must match the rightmost compound: its most selective test
+    // files the selector.
+    for (const TTest& test : FCompounds.back().Tests) {
+        const TKeyKind kind = test.Kind == tkID      ? kkID
+                              : test.Kind == tkClass ? kkClass
+                              : test.Kind == tkType  ? kkType
+                                                     : kkNone;
+        if (kind < FKeyKind) {
+            FKeyKind = kind;
+            FKey = test.Name;
+        }
+    }
+}
+
+bool TSVGSelector::MatchesCompound(const TCompound& Compound, const TSVGElement& Element)
+{
+    for (const TTest& test : Compound.Tests) {
+        bool matches = false;
+        switch (test.Kind) {
+        case tkType:
+            matches = HasTypeName(Element, test.Name);
+            break;
+        case tkID:
+            matches = Element.ID() == test.Name;
+            break;
+        case tkClass:
+            matches = Element.HasClass(test.Name);
+            break;
+        case tkAttribute:
+            matches = HasAttribute(Element, test.Name);
+            break;
+        case tkValue:
+            matches = AttributeValueMatches(Element, test.Name, static_cast<TSVGSelectorTokenType>(test.Operator),
+                                            test.Value);
+            break;
+        case tkLanguage:
+            matches = Element.HasLanguage(test.Name);
+            break;
+        case tkFirstChild:
+            matches = !Element.Parent() || Element.Parent()->Child(0) == &Element;
+            break;
+        }
+        if (!matches)
+            return false;
+    }
+    return true;
+}
+
+const TSVGElement* TSVGSelector::Next(TCombinator Combinator, const TSVGElement& Element,
+                                      TSVGSiblingPositions& Siblings)
+{
+    return IsSiblingCombinator(Combinator) ? Siblings.Previous(Element) : Element.Parent();
+}
+
+bool TSVGSelector::Matches(const TSVGElement& Element, TSVGSiblingPositions& Siblings) const
+{
+    const int last = static_cast<int>(FCompounds.size()) - 1;
+    if (last < 0)
+        return false;
+    // How a failed attempt tells the combinators to its right where to try again (the
+    // rule of browsers' matchers, which keeps the walk polynomial): a compound that does
+    // not match lets the nearest sibling or descendant combinator try its next
+    // candidate; past a child or adjacent-sibling combinator only a descendant
+    // combinator may; when a descendant or child combinator runs out of ancestors no
+    // other candidate can help.
+    enum TFailure { fRetrySibling, fRetryDescendant, fGiveUp };
+    // Candidates[i]: the element the compound i is tried at.
+    QVarLengthArray<const TSVGElement*, 8> candidates(last + 1);
+    int i = last;
+    candidates[i] = &Element;
+    for (;;) {
+        TFailure failure = fRetrySibling;
+        if (MatchesCompound(FCompounds[static_cast<std::size_t>(i)], *candidates[i])) {
+            if (i == 0)
+                return true;
+            const TCombinator combinator = FCompounds[static_cast<std::size_t>(i)].Combinator;
+            if (const TSVGElement* next = Next(combinator, *candidates[i], Siblings)) {
+                candidates[--i] = next;
+                continue;
+            }
+            failure = IsSiblingCombinator(combinator) ? fRetryDescendant : fGiveUp;
+        }
+        // Back to the right until a combinator has another candidate to try.
+        for (;;) {
+            if (i == last)
+                return false;
+            const TCombinator combinator = FCompounds[static_cast<std::size_t>(++i)].Combinator;
+            if (failure == fGiveUp || combinator == cbAdjacent)
+                continue;
+            if (combinator == cbChild) {
+                failure = fRetryDescendant;
+                continue;
+            }
+            if (combinator == cbSibling && failure == fRetryDescendant)
+                continue;
+            // A descendant combinator, or a sibling one after a failure it may retry:
+            // the next ancestor or earlier sibling of the last candidate.
+            if (const TSVGElement* next = Next(combinator, *candidates[i - 1], Siblings)) {
+                candidates[--i] = next;
+                break;
+            }
+            failure = IsSiblingCombinator(combinator) ? fRetryDescendant : fGiveUp;
+        }
+    }
 }
 
 int TSVGGraphicElement::Matches(QStringView Selector) const
 {
-    return SVGMatchSelector(*this, SVGTokenizeSelector(Selector));
+    const TSVGSelector selector(Selector);
+    TSVGSiblingPositions siblings;
+    return selector.Matches(*this, siblings) ? selector.Specificity().Priority() : -1;
 }
 
 } // namespace velk

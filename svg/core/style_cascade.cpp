@@ -3,8 +3,6 @@
 
 #include "svg/core/graphic_element.h"
 
-#include "collections/ordered_list.h"
-#include "collections/priority_list.h"
 #include "svg/core/cascade_rules.h"
 #include "svg/core/selector_matching.h"
 #include "svg/document/document.h"
@@ -17,9 +15,11 @@
 #include "svg/values/uri.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -27,13 +27,15 @@ namespace velk {
 
 namespace {
 
-// The declared text of every property of one declaration list (empty when it has none).
+// The declared text of every property of one declaration list (empty when it has none),
+// without "!important": the cascade has ordered the lists by importance already.
 class TDeclaredTexts {
 public:
     explicit TDeclaredTexts(const TSVGStyle& Style)
     {
+        bool important = false;
         for (const auto& [property, text] : Style.Declarations())
-            FTexts[property] = text;
+            FTexts[property] = SVGWithoutImportant(text, important);
     }
 
     QStringView operator[](TSVGStyleProperty Property) const { return FTexts[Property]; }
@@ -116,35 +118,53 @@ void TSVGGraphicElement::ApplyMatchingStyles(const TSVGDocument* Rules)
         ApplyStyle(*FStyle);
         return;
     }
-    std::vector<std::pair<TSVGStyle*, int>> matching;
-    for (const int position : run.Rules()->Candidates(*this)) {
-        const TSVGCascadeRules::TRule& rule = run.Rules()->Rule(position);
-        if (const int priority = SVGMatchSelector(*this, rule.Tokens); priority >= 0)
-            matching.emplace_back(rule.Style, priority);
+    const TSVGCascadeRules& rules = *run.Rules();
+    std::vector<std::pair<const TSVGCascadeRules::TRule*, TSVGSpecificity>> matching;
+    for (const int position : rules.Candidates(*this)) {
+        const TSVGCascadeRules::TRule& rule = rules.Rule(position);
+        if (rule.Selector.Matches(*this, rules.Siblings()))
+            matching.emplace_back(&rule, rule.Selector.Specificity());
     }
     if (matching.empty()) {
         ApplyStyle(*FStyle);
         return;
     }
-    // Presentation attributes rank below every rule and the style attribute above them
-    // all, as in CSS: the own declarations go first, the style attribute's again last.
-    // Queue buckets: among equal priorities the latest added comes first, so of two rules
-    // of equal priority the one the table enumerates first is applied last and wins.
+    // CSS's order, weakest first: presentation attributes (the own declarations, of
+    // which the style attribute's are applied again later), normal rule declarations by
+    // specificity, the later rule of equal specificity last (the candidates come in
+    // source order), the style attribute, important rule declarations in the same
+    // order, important declarations of the style attribute.
+    std::stable_sort(matching.begin(), matching.end(),
+                     [](const auto& A, const auto& B) { return A.second < B.second; });
     ApplyStyle(*FStyle);
-    TPriorityList list(TVelkObjectQueue::StaticClass());
-    for (const auto& [rule, priority] : matching)
-        list.Add(rule, priority);
-    for (TObject* style : list.Items())
-        ApplyStyle(*static_cast<const TSVGStyle*>(style));
-    if (FStyleAttributeProperties.Empty())
+    for (const auto& [rule, specificity] : matching)
+        ApplyStyle(*rule->Normal);
+    const auto applyImportantRules = [&] {
+        for (const auto& [rule, specificity] : matching)
+            if (rule->Important)
+                ApplyStyle(*rule->Important);
+    };
+    if (FStyleAttributeProperties.Empty()) {
+        applyImportantRules();
         return;
-    TSVGStyle styleAttribute;
+    }
+    TSVGStyle attribute;
+    std::unique_ptr<TSVGStyle> importantAttribute; // made only when needed
+    bool important = false;
     for (int i = ipNone + 1; i < SVGStylePropertyCount; ++i) {
         const auto property = static_cast<TSVGStyleProperty>(i);
-        if (FStyleAttributeProperties.Contains(property))
-            styleAttribute.SetStyleProp(property, FStyle->GetStyleProp(property));
+        if (!FStyleAttributeProperties.Contains(property))
+            continue;
+        const QString text = FStyle->GetStyleProp(property);
+        const QString value = SVGWithoutImportant(text, important).toString();
+        if (important && !importantAttribute)
+            importantAttribute = std::make_unique<TSVGStyle>();
+        (important ? *importantAttribute : attribute).SetStyleProp(property, value);
     }
-    ApplyStyle(styleAttribute);
+    ApplyStyle(attribute);
+    applyImportantRules();
+    if (importantAttribute)
+        ApplyStyle(*importantAttribute);
 }
 
 void TSVGDocument::ApplyStyles()

@@ -321,8 +321,8 @@ void TSVGDocument::WriteAttributes(TXMLNode Node)
 }
 
 // Whether "Selector { Block }" reads back as this one rule. A selector the sheet
-// splitter cuts (blanks, commas) or a text that opens or closes a block or a comment
-// would read back as other rules, and a repeated selector fails the whole load.
+// splitter cuts (a selector list) or a text that opens or closes a block or a comment
+// would read back as other rules.
 static bool RuleReadsBack(const QString& Selector, const QString& Block)
 {
     const QString text = Selector + QStringLiteral(" { ") + Block + QStringLiteral(" }");
@@ -337,23 +337,23 @@ static bool RuleReadsBack(const QString& Selector, const QString& Block)
     return rules == 1 && same;
 }
 
-// In the table's order, which is the order the rules were read in unless some were
-// removed since: for other readers, a later rule of equal specificity wins. Rules that
-// would not read back as themselves (made by a program, or from a malformed sheet) are
-// left out, so that what is saved always loads.
+// In source order, every rule of a repeated selector included, each under its
+// selector: a later rule of equal specificity wins, here and in other readers. Rules
+// that would not read back as themselves (made by a program, or from a malformed sheet)
+// are left out, so that what is saved always loads as it was.
 void TSVGDocument::WriteStyleRules(TXMLNode Node) const
 {
     QStringList rules;
-    for (const auto& pair : FStyles) {
-        if (!pair.Value->Enabled())
+    for (const auto& [key, rule] : SVGStylesInOrder(FStyles)) {
+        if (!rule->Enabled())
             continue;
-        const TStringList& values = *pair.Value->StyleValues();
+        const TStringList& values = *rule->StyleValues();
         QStringList declarations;
         for (int i = 0; i < values.Count(); ++i)
             declarations += values.Names(i) + QStringLiteral(": ") + values.ValueFromIndex(i);
         const QString block = declarations.join(QStringLiteral("; "));
-        if (RuleReadsBack(pair.Key, block))
-            rules += pair.Key + QStringLiteral(" { ") + block + QStringLiteral(" }");
+        if (RuleReadsBack(rule->Name(), block))
+            rules += rule->Name() + QStringLiteral(" { ") + block + QStringLiteral(" }");
     }
     if (rules.isEmpty())
         return;
@@ -364,9 +364,25 @@ void TSVGDocument::WriteStyleRules(TXMLNode Node) const
 
 // --- Styles ---
 
+std::vector<std::pair<QString, TSVGStyle*>> SVGStylesInOrder(const TSVGStyleTable& Table)
+{
+    std::vector<std::pair<QString, TSVGStyle*>> rules;
+    rules.reserve(static_cast<std::size_t>(Table.Count()));
+    for (const auto& pair : Table)
+        rules.emplace_back(pair.Key, pair.Value);
+    std::stable_sort(rules.begin(), rules.end(),
+                     [](const auto& A, const auto& B) { return A.second->Order() < B.second->Order(); });
+    return rules;
+}
+
 TSVGStyle* TSVGDocument::AddStyleRule(const QString& aName, const QString& aStyles)
 {
-    return AddRule(aName, std::make_unique<TSVGStyle>(aName, aStyles));
+    // A repeated selector: the number the rule is about to get makes the key unique,
+    // unless a program took that key; comments never reach a selector read from a sheet.
+    QString key = aName;
+    for (quint64 number = FLastRuleOrder + 1; FStyles.ContainsKey(key); ++number)
+        key = aName + QStringLiteral(" /*") + QString::number(number) + QStringLiteral("*/");
+    return AddRule(key, std::make_unique<TSVGStyle>(aName, aStyles));
 }
 
 TSVGStyle* TSVGDocument::AddRule(const QString& Key, std::unique_ptr<TSVGStyle> Rule)
@@ -415,11 +431,11 @@ void TSVGDocument::SetStyles(const TSVGStyleTable& Value)
 void TSVGDocument::CopyStyles(const TSVGStyleTable& Source)
 {
     ClearStyles();
-    for (const auto& pair : Source) {
+    for (const auto& [key, source] : SVGStylesInOrder(Source)) {
         auto rule = std::make_unique<TSVGStyle>();
-        rule->Assign(pair.Value);
-        rule->SetEnabled(pair.Value->Enabled());
-        AddRule(pair.Key, std::move(rule));
+        rule->Assign(source);
+        rule->SetEnabled(source->Enabled());
+        AddRule(key, std::move(rule));
     }
 }
 
@@ -443,6 +459,7 @@ void TSVGDocument::StyleTableNotify(TSVGStyle* Style, TCollectionNotification Ac
 {
     switch (Action) {
     case cnAdded:
+        Style->SetOrder(++FLastRuleOrder);
         if (OnAddStyle)
             OnAddStyle(this, Style);
         break;

@@ -29,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace velk {
 
@@ -80,8 +82,15 @@ using TSVGSaveElementEvent = std::function<void(TObject* Sender, TSVGElement* El
 
 // ID -> element; the table does not own the elements.
 using TSVGElementTable = TVelkStringObjectHashTable<TSVGElement>;
-// Selector text -> rule; the document owns the rules.
+// Selector text -> rule; the document owns the rules. A selector may have several rules
+// (CSS lets a sheet repeat one): the first is filed under its selector text, each later
+// one under "selector /*n*/" (n its order number, or a higher free one). A rule's Name is
+// always its selector; its Order is its place in the source.
 using TSVGStyleTable = TVelkStringObjectHashTable<TSVGStyle>;
+
+// The rules of Table with their keys, in source order (ascending Order; the table itself
+// enumerates in slot order).
+std::vector<std::pair<QString, TSVGStyle*>> SVGStylesInOrder(const TSVGStyleTable& Table);
 
 class TSVGCascadeRules;
 
@@ -150,8 +159,9 @@ public:
 
     // --- Styles ---
 
-    // A new rule named aName (the selector text) with the declarations aStyles; a
-    // selector already in the table raises EListError "Duplicates not allowed".
+    // A new rule named aName (the selector text) with the declarations aStyles, after
+    // every rule in the table in source order. A selector already in the table adds one
+    // more rule for it (see TSVGStyleTable for its key).
     virtual TSVGStyle* AddStyleRule(const QString& aName, const QString& aStyles);
     // One rule per selector of every block of the style sheet (SVGSplitStyleSheet).
     virtual void AddStyleSheet(const QString& Text);
@@ -191,7 +201,8 @@ public:
     const TList<TSVGElement*>& Patterns() const { return FPatterns; }
     TSVGStyleTable& Styles() { return FStyles; }
     const TSVGStyleTable& Styles() const { return FStyles; }
-    // The rule table takes copies of Value's rules.
+    // The rule table takes copies of Value's rules, under the same keys and in the same
+    // source order.
     void SetStyles(const TSVGStyleTable& Value);
 
     // --- Settings ---
@@ -271,7 +282,7 @@ protected:
     QString NumberFormat() const override { return FFormatStr; }
     // The SVG and XLink namespaces, the viewport's attributes, x, y, width and height
     // (zeros, and a width or height of 100%, omitted in compact export), version="1.1",
-    // and the enabled rules as a style element (sorted by selector), so that a saved
+    // and the enabled rules as a style element (in source order), so that a saved
     // document keeps its style sheet.
     void WriteAttributes(TXMLNode Node) override;
 
@@ -296,7 +307,8 @@ private:
     bool PrecedesInDocument(const TSVGElement* A, const TSVGElement* B) const;
     void IDTableNotify(TSVGElement* Element, TCollectionNotification Action);
     void StyleTableNotify(TSVGStyle* Style, TCollectionNotification Action);
-    // Puts Rule into the rule table under Key (EListError on a duplicate, Rule freed).
+    // Puts Rule into the rule table under Key (EListError on a key in the table, Rule
+    // freed).
     TSVGStyle* AddRule(const QString& Key, std::unique_ptr<TSVGStyle> Rule);
     // Empties the rule table, raising OnRemoveStyle for and freeing each rule.
     void ClearStyles();
@@ -330,6 +342,8 @@ private:
     // moves it from its old key to its new one, one otherwise.
     std::unordered_map<const TSVGElement*, int> FListedEntries;
     int FProvisionalCount = 0;
+    // The Order of the rule that entered the rule table last.
+    quint64 FLastRuleOrder = 0;
     mutable std::unique_ptr<TSVGCascadeRules> FCascadeRules;
     mutable int FCascadeRuns = 0;
 };

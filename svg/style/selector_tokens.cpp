@@ -3,6 +3,8 @@
 #include "svg/values/exceptions.h"
 #include "svg/values/trim.h"
 
+#include <utility>
+
 namespace velk {
 
 namespace {
@@ -12,7 +14,7 @@ bool IsQuote(QChar C)
     return C == u'"' || C == u'\'';
 }
 
-// The type of a character that starts a token of its own, sttNone for others.
+// The type of a character that starts a token or a step of its own, sttNone for others.
 TSVGSelectorTokenType CharTokenType(QChar C)
 {
     switch (C.unicode()) {
@@ -20,17 +22,25 @@ TSVGSelectorTokenType CharTokenType(QChar C)
         return sttIDHashChar;
     case u'*':
         return sttUniversalChar;
-    case u'+':
-        return sttHasFollower;
-    case u'>':
-        return sttHasChild;
     case u':':
         return sttColonChar;
     case u'.':
         return sttClassChar;
+    case u'>':
+        return sttHasChild;
+    case u'+':
+        return sttHasFollower;
+    case u'~':
+        return sttHasSibling;
     default:
         return sttNone;
     }
+}
+
+// A combinator character's step.
+bool IsStep(TSVGSelectorTokenType Type)
+{
+    return Type == sttHasChild || Type == sttHasFollower || Type == sttHasSibling;
 }
 
 bool EndsAttributeName(QChar C)
@@ -49,29 +59,52 @@ public:
             if (SVGIsBlank(c)) {
                 AddPending();
                 SkipBlanks();
+                // Blanks before a combinator character are only spacing.
+                FAfterBlank = FPos < FText.size() && !IsStep(CharTokenType(FText[FPos]));
+            } else if (const TSVGSelectorTokenType step = CharTokenType(c); IsStep(step)) {
+                AddPending();
+                FPending = step;
+                ++FPos;
+                SkipBlanks();
             } else if (c == u'(') {
+                FAfterBlank = false;
                 AddPending();
                 const qsizetype close = FText.indexOf(u')', FPos + 1);
                 const qsizetype end = close < 0 ? FText.size() : close;
                 Add(sttLanguage, FText.sliced(FPos + 1, end - FPos - 1));
                 FPos = close < 0 ? end : end + 1;
-            } else if (c == u'[') {
-                AddPending();
-                ReadAttribute();
-            } else if (const TSVGSelectorTokenType type = CharTokenType(c); type != sttNone) {
-                AddPending();
-                FPending = type;
-                ++FPos;
-                SkipBlanks();
             } else {
-                // The pending text is always the run of plain characters since the last
-                // token, so a start index and a length hold it.
-                if (FPendingLength == 0)
-                    FPendingStart = FPos;
-                ++FPendingLength;
-                if (FPending == sttNone)
-                    FPending = sttString;
-                ++FPos;
+                const TSVGSelectorTokenType type = CharTokenType(c);
+                // A new compound after blanks: a descendant step, which takes the type
+                // name when one follows.
+                if (std::exchange(FAfterBlank, false) && !FTokens.isEmpty()) {
+                    if (type == sttNone && c != u'[')
+                        FPending = sttHasDescendant;
+                    else
+                        Add(sttHasDescendant, {});
+                }
+                if (c == u'[') {
+                    AddPending();
+                    ReadAttribute();
+                } else if (type == sttUniversalChar) {
+                    AddPending();
+                    Add(sttUniversalChar, {});
+                    ++FPos;
+                } else if (type != sttNone) {
+                    AddPending();
+                    FPending = type;
+                    ++FPos;
+                    SkipBlanks();
+                } else {
+                    // The pending text is always the run of plain characters since the
+                    // last token, so a start index and a length hold it.
+                    if (FPendingLength == 0)
+                        FPendingStart = FPos;
+                    ++FPendingLength;
+                    if (FPending == sttNone)
+                        FPending = sttString;
+                    ++FPos;
+                }
             }
         }
         AddPending();
@@ -134,12 +167,6 @@ private:
             value = value.sliced(1);
         if (!value.isEmpty() && IsQuote(value.back()))
             value.chop(1);
-        // A name after a name or a step is a descendant step ("a b c").
-        if (Type == sttString && !FTokens.isEmpty()) {
-            const TSVGSelectorTokenType last = FTokens.back().TokenType;
-            if (last == sttString || last == sttHasDescendant || last == sttHasChild || last == sttHasFollower)
-                Type = sttHasDescendant;
-        }
         FTokens.append(TSVGSelectorToken::Create(Type, value.toString()));
     }
 
@@ -149,6 +176,8 @@ private:
     TSVGSelectorTokenType FPending = sttNone;
     qsizetype FPendingStart = 0;
     qsizetype FPendingLength = 0;
+    // Blanks were skipped since the last token, and no combinator character followed.
+    bool FAfterBlank = false;
     TSVGSelectorTokens FTokens;
 };
 

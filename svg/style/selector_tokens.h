@@ -1,6 +1,7 @@
 #pragma once
-// CSS selectors as flat token lists: the form in which an element matches a style rule
-// ("g > rect.warn" is the type name g, then a child step rect with the class warn).
+// CSS selectors as flat token lists, read once into the form an element matches
+// (svg/core/selector_matching.h): "g > rect.warn" is the type name g, then a child step
+// whose compound has the type name rect and the class warn.
 
 #include "platform/enum_names.h"
 
@@ -30,21 +31,22 @@ enum TSVGSelectorTokenType {
     sttHasDescendant,  // the step after a blank
     sttHasChild,       // the step after ">"
     sttHasFollower,    // the step after "+"
-    sttLanguage        // the text inside parentheses (":lang(en)")
+    sttLanguage,       // the text inside parentheses (":lang(en)")
+    sttHasSibling      // the step after "~" (last, so that the older values keep theirs)
 };
 
 template <>
 struct EnumNames<TSVGSelectorTokenType> {
-    static constexpr std::array<std::u16string_view, 17> Names{
+    static constexpr std::array<std::u16string_view, 18> Names{
         u"sttNone",          u"sttString",        u"sttHasAttribute",   u"sttPrefixMatch", u"sttSuffixMatch",
         u"sttSubstringMatch", u"sttExactMatch",   u"sttDashMatch",      u"sttContainsWord", u"sttIDHashChar",
         u"sttUniversalChar", u"sttColonChar",     u"sttClassChar",      u"sttHasDescendant", u"sttHasChild",
-        u"sttHasFollower",   u"sttLanguage"};
+        u"sttHasFollower",   u"sttLanguage",      u"sttHasSibling"};
 };
 
 // The text each type stands for in a selector ("" for sttNone and sttString).
-inline constexpr std::array<std::u16string_view, 17> SVGSelectorTokenTexts{
-    u"", u"", u"[", u"^=", u"$=", u"*=", u"=", u"|=", u"~=", u"#", u"*", u":", u".", u" ", u">", u"+", u"lang"};
+inline constexpr std::array<std::u16string_view, 18> SVGSelectorTokenTexts{
+    u"", u"", u"[", u"^=", u"$=", u"*=", u"=", u"|=", u"~=", u"#", u"*", u":", u".", u" ", u">", u"+", u"lang", u"~"};
 
 // The type whose token text is Text (exact case), sttNone for any other text.
 TSVGSelectorTokenType SVGStrToSelectorTokenType(QStringView Text);
@@ -63,10 +65,14 @@ struct TSVGSelectorToken {
 using TSVGSelectorTokens = QList<TSVGSelectorToken>;
 
 // The tokens of a selector, read once from start to end (linear in its length):
-// - a type name gives sttString, or sttHasDescendant right after a name or a step;
-// - "#", "*", ".", ":", ">", "+" start a token of their type with the text that follows
-//   (blanks after the character are skipped, so "* rect" is one sttUniversalChar rect);
-// - a blank ends the pending token;
+// - a type name gives sttString;
+// - "*" gives sttUniversalChar with no text;
+// - "#", ".", ":" start a token of their type with the text that follows (blanks after
+//   the character are skipped: "# logo" is the ID logo);
+// - ">", "+", "~" start a step of their type whose text is the type name that follows
+//   ("g > rect" is sttString g, sttHasChild rect; "g > .a" gives the step an empty text);
+// - a blank ends the pending token; blanks between two compounds, with no combinator
+//   character, give a descendant step in the same way ("g rect", ".a .b", "* rect");
 // - "(" gives an sttLanguage token of the text up to ")" or the end of the selector;
 // - "[name]" gives sttHasAttribute; "[name=value]" adds sttExactMatch, and "^=", "$=",
 //   "*=", "|=", "~=" their types, with the text up to the next "]".

@@ -285,4 +285,17 @@ QString TSVGStyle::ToString() const
     return FName + u" { "_qs + FStyleValues->Text() + u" }"_qs;
 }
 
+QStringView SVGWithoutImportant(QStringView Value, bool& Important)
+{
+    QStringView text = SVGTrim(Value);
+    Important = false;
+    if (!text.endsWith(u"important", Qt::CaseInsensitive))
+        return text;
+    const QStringView before = SVGTrim(text.chopped(9));
+    if (!before.endsWith(u'!'))
+        return text;
+    Important = true;
+    return SVGTrim(before.chopped(1));
+}
+
 } // namespace velk

@@ -178,6 +178,11 @@ public:
     // Whether a rule takes part in the cascade.
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value);
+    // A rule's place in the source order of its document's style sheets: the document
+    // numbers each rule as it enters the rule table, and of two rules of equal
+    // specificity the one numbered later wins. 0 for a style in no rule table.
+    quint64 Order() const { return FOrder; }
+    void SetOrder(quint64 Value) { FOrder = Value; }
 
     TNotifyEvent OnChange;
 
@@ -194,7 +199,12 @@ private:
     std::unique_ptr<TStringList> FStyleValues;
     mutable std::optional<TDeclarations> FDeclarations;
     QString FName;
+    quint64 FOrder = 0;
     bool FEnabled = true;
 };
+
+// A declared value without a trailing "!important" (CSS's form: "!", optional blanks,
+// the word in any case), trimmed. Important tells whether it had one.
+QStringView SVGWithoutImportant(QStringView Value, bool& Important);
 
 } // namespace velk

@@ -7,16 +7,34 @@ namespace velk {
 
 namespace {
 
-// Calls Rule for every item of a selector list: items end at commas and blanks (a tab
-// or line break separates selectors just as a space does).
+// Calls Rule for every item of a selector list, trimmed: items end at commas outside
+// brackets, parentheses and quotes ("[title='a,b']" stays one item). Blanks inside an
+// item belong to it: they are descendant combinators.
 void SplitSelectors(QStringView Selectors, const QString& Declarations, const TSVGStyleRuleProc& Rule)
 {
     qsizetype start = 0;
+    int depth = 0;
+    QChar quote;
     for (qsizetype i = 0; i <= Selectors.size(); ++i) {
-        if (i < Selectors.size() && Selectors[i] != u',' && !SVGIsBlank(Selectors[i]))
-            continue;
-        if (i > start)
-            Rule(Selectors.sliced(start, i - start).toString(), Declarations);
+        if (i < Selectors.size()) {
+            const QChar c = Selectors[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == u'"' || c == u'\'')
+                quote = c;
+            else if (c == u'[' || c == u'(')
+                ++depth;
+            else if ((c == u']' || c == u')') && depth > 0)
+                --depth;
+            if (c != u',' || depth > 0)
+                continue;
+        }
+        const QStringView item = SVGTrim(Selectors.sliced(start, i - start));
+        if (!item.isEmpty())
+            Rule(item.toString(), Declarations);
         start = i + 1;
     }
 }

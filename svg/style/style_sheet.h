@@ -13,10 +13,11 @@ using TSVGStyleRuleProc = std::function<void(const QString& Selector, const QStr
 
 // Removes the comments (SVGRemoveComments), then takes blocks in order: the
 // declarations are the text between a "{" and the first "}" after it; the selector
-// list is the text before the "{" (since the previous block), split at commas and at
-// blanks, each item trimmed. Every non-empty item calls Rule with the block. So
-// "g rect { fill: red }" gives two rules, g and rect. A "{" without a "}" after it
-// ends the sheet. Linear in the length of the text.
+// list is the text before the "{" (since the previous block), split at the commas that
+// stand outside brackets, parentheses and quotes, each item trimmed. Every non-empty
+// item calls Rule with the block. So "g rect, .a { fill: red }" gives two rules, the
+// descendant selector "g rect" and ".a". A "{" without a "}" after it ends the sheet.
+// Linear in the length of the text.
 void SVGSplitStyleSheet(QStringView Text, const TSVGStyleRuleProc& Rule);
 
 } // namespace velk

@@ -52,9 +52,9 @@ TEST(StyleCascade, PresentationAttributesLoseToRulesAndTheStyleAttributeWins)
         {"g { fill: blue }", R"(fill="red")", Blue},
         {"g { fill: blue }", R"(fill="red" style="fill: green")", Green},
         {"g { stroke: blue }", R"(fill="red")", Red},
-        {"#a { fill: blue }", R"(fill="red")", Blue},                                  // 100
-        {"g.c { fill: blue }", R"(style="fill: red")", Red},                           // 11
-        {"#a.c.c.c.c.c.c.c.c.c.c { fill: blue }", R"(fill="red" style="fill: lime")", Lime}, // 1100
+        {"#a { fill: blue }", R"(fill="red")", Blue},                                  // (1,0,0)
+        {"g.c { fill: blue }", R"(style="fill: red")", Red},                           // (0,1,1)
+        {"#a.c.c.c.c.c.c.c.c.c.c { fill: blue }", R"(fill="red" style="fill: lime")", Lime}, // (1,10,0)
         {"#a { fill: blue } g { fill: lime }", "", Blue},
         {".c { fill: lime } g { fill: blue }", "", Lime},
         {"g.c { fill: lime } .c { fill: blue }", "", Lime},
@@ -79,16 +79,127 @@ TEST(StyleCascade, OnlyCSSStyleElementsAreRead)
     }
 }
 
-TEST(StyleCascade, EqualPrioritiesLetTheFirstEnumeratedRuleWin)
+// Equal specificities: the later rule in source order wins. (The rule enumerated first
+// by the hash table won before.)
+TEST(StyleCascade, EqualSpecificitiesLetTheLaterRuleWin)
 {
     TSVGDocument doc;
     doc.LoadFromText(Svg(QStringLiteral(".a { fill: #000001 } .b { fill: #000002 } .c { fill: #000003 } "
-                                        ".d { fill: #000004 } .e { fill: #000005 }"),
-                         QStringLiteral(R"(<g id="x" class="a b c d e"/>)")));
-    // The table's enumeration order, whatever its hashing makes of it: the rule
-    // enumerated first is applied last.
-    const QString fill = doc.Styles().ItemByIndex(0)->Fill();
-    EXPECT_EQ(Element(doc, "x").Brush().Color(), 0xFF000000u | fill.mid(1).toUInt(nullptr, 16)) << fill.toStdString();
+                                        ".d { fill: #000004 } .e { fill: #000005 } [class] { stroke: #000006 } "
+                                        ".e { stroke: #000007 }"),
+                         QStringLiteral(R"(<g id="x" class="e d c b a"/>)")));
+    EXPECT_EQ(Element(doc, "x").Brush().Color(), 0xFF000005u);
+    EXPECT_EQ(Element(doc, "x").Pen().Color(), 0xFF000007u);
+}
+
+TEST(StyleCascade, ImportanceSpecificityAndSourceOrderDecide)
+{
+    const TFillCase cases[] = {
+        // Specificity over source order, source order among equals.
+        {".c { fill: blue } g.c { fill: red } .c { fill: lime }", "", Red},
+        {"[id] { fill: blue } .c { fill: lime }", "", Lime},
+        {".c { fill: lime } [id] { fill: blue }", "", Blue},
+        {"g { fill: blue } * { fill: lime }", "", Blue},
+        // A repeated selector adds its declarations; the later one wins.
+        {"#a { fill: blue } #a { fill: lime }", "", Lime},
+        {"#a { fill: green !important } #a { fill: red }", "", Green},
+        // Important declarations beat normal ones, whatever their specificity, and
+        // among themselves go by specificity and order again.
+        {".c { fill: blue !important } #a { fill: lime }", "", Blue},
+        {"#a { fill: blue !important } .c { fill: lime !important }", "", Blue},
+        {".c { fill: blue !important } g.c { fill: lime ! IMPORTANT }", "", Lime},
+        {".c { fill: blue !important; fill-opacity: 0.5 } #a { fill: lime }", "", Blue},
+        // The style attribute beats normal rules, loses to important ones, and its own
+        // important declarations beat everything.
+        {"g { fill: blue !important }", R"(style="fill: lime")", Blue},
+        {"g { fill: blue !important }", R"(style="fill: lime !important")", Lime},
+        {"#a { fill: blue }", R"(style="fill: lime !important")", Lime},
+        {"", R"(style="fill: lime !important")", Lime},
+        {"g { stroke: blue }", R"(style="fill: lime !important" fill="red")", Lime},
+        // Presentation attributes lose to every rule, important or not.
+        {"* { fill: blue }", R"(fill="red")", Blue},
+        {"* { fill: blue !important }", R"(fill="red")", Blue},
+    };
+    for (const TFillCase& c : cases) {
+        TSVGDocument doc;
+        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet),
+                             QStringLiteral(R"(<g id="a" class="c" %1/>)").arg(QString::fromLatin1(c.Attributes))));
+        EXPECT_EQ(Element(doc, "a").Brush().Color(), c.Fill) << c.Sheet << " " << c.Attributes;
+    }
+}
+
+struct TElementFillCase {
+    const char* Sheet;
+    const char* ID;
+    TVelkGPColor Fill;
+};
+
+// Selectors with combinators style only the elements they describe: "g rect" used to
+// paint every rect (and every g), ".a .b" every element of class b.
+TEST(StyleCascade, CombinatorsStyleOnlyTheElementsTheyDescribe)
+{
+    const QString body = QStringLiteral(R"(<g id="g" class="a" fill="red"><rect id="in" class="b" fill="red"/></g>)"
+                                        R"(<rect id="out" class="b" fill="red"/><circle id="c" class="a b" fill="red"/>)");
+    const TElementFillCase cases[] = {
+        {"g rect { fill: blue }", "in", Blue},
+        {"g rect { fill: blue }", "out", Red},
+        {"g rect { fill: blue }", "g", Red},
+        {".a .b { fill: blue }", "in", Blue},
+        {".a .b { fill: blue }", "out", Red},
+        {".a .b { fill: blue }", "c", Red},
+        {"svg > rect { fill: blue }", "out", Blue},
+        {"svg > rect { fill: blue }", "in", Red},
+        {"g + rect { fill: blue }", "out", Blue},
+        {"g ~ circle { fill: blue }", "c", Blue},
+        {"g + circle { fill: blue }", "c", Red},
+        {"g rect, circle { fill: blue }", "c", Blue},
+        {"g rect, circle { fill: blue }", "out", Red},
+    };
+    for (const TElementFillCase& c : cases) {
+        TSVGDocument doc;
+        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet), body));
+        EXPECT_EQ(Element(doc, c.ID).Brush().Color(), c.Fill) << c.Sheet << " " << c.ID;
+    }
+}
+
+// Several style elements form one sheet in document order; a selector repeated in one of
+// them or across them adds its declarations (both apply) and the later wins. Such files
+// failed to load with "Duplicates not allowed".
+TEST(StyleCascade, StyleElementsAreOneSheetInDocumentOrder)
+{
+    TSVGDocument doc;
+    doc.LoadFromText(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg">)"
+                                    "<style>.t { fill: blue; stroke: lime } .t { fill: red } g { opacity: 0.5 }</style>"
+                                    R"(<g id="a" class="t"/>)"
+                                    "<style>.t { fill: lime } [class] { stroke: blue }</style>"
+                                    "<style>.t { fill: #000003 }</style></svg>"));
+    const TSVGGraphicElement& a = Element(doc, "a");
+    EXPECT_EQ(a.Brush().Color(), 0xFF000003u);
+    EXPECT_EQ(a.Pen().Color(), Blue);
+    EXPECT_FLOAT_EQ(a.Opacity(), 0.5f);
+
+    // An icon theme's file: the same rule in three style elements.
+    const QString rule = QStringLiteral(R"(<style type="text/css" id="current-color-scheme">)"
+                                        ".ColorScheme-Text { color: #232629; }</style>");
+    TSVGDocument icon;
+    icon.LoadFromText(QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg">)") + rule.repeated(3) +
+                      QStringLiteral(R"(<path id="p" class="ColorScheme-Text" fill="currentColor" d="M0 0h4v4z"/></svg>)"));
+    EXPECT_EQ(Element(icon, "p").Brush().Color(), 0xFF232629u);
+}
+
+TEST(StyleCascade, SavedSheetsKeepEveryRuleInSourceOrder)
+{
+    TSVGDocument doc;
+    doc.LoadFromText(Svg(QStringLiteral("#r { fill: red } .c { fill: blue }"),
+                         QStringLiteral(R"(<rect id="r" class="c"/><style>.c { fill: lime } #r { fill: green }</style>)")));
+    TSVGDocument copy;
+    copy.LoadFromText(Saved(doc));
+    QStringList rules;
+    for (const auto& [key, rule] : SVGStylesInOrder(copy.Styles()))
+        rules += rule->Name() + u'=' + rule->GetStyleProp(ipFill);
+    EXPECT_EQ(rules.join(u", "), "#r=red, .c=blue, .c=lime, #r=green");
+    EXPECT_EQ(Element(doc, "r").Brush().Color(), Green);
+    EXPECT_EQ(Element(copy, "r").Brush().Color(), Green);
 }
 
 TEST(StyleCascade, DocumentElementMatchesItsOwnRules)

@@ -177,8 +177,10 @@ TEST(SVGDocument, LoadFailuresRaiseTheirMessages)
          "Unknown SVG element <ntElement> in document: foo"},
         {"unknown element in a group", u"<svg><g><foo/></g></svg>", SVGDefaultOptions - TSVGOptions{soSkipUnknownXML},
          "Unknown SVG element <ntElement> in document: foo"},
-        {"repeated selector", u"<svg><style>rect{fill:red} rect{stroke:blue}</style></svg>", SVGDefaultOptions,
-         "Duplicates not allowed"},
+        // A repeated selector loads now (it failed with "Duplicates not allowed"); a
+        // malformed one still stops the load.
+        {"malformed selector", u"<svg><style>rect{fill:red} [x{stroke:blue}</style><g/></svg>", SVGDefaultOptions,
+         "Invalid selector: [x"},
         {"repeated ID, unique IDs enforced", u"<svg><g id='a'/><g id='a'/></svg>",
          SVGDefaultOptions + TSVGOptions{soEnforceUniqueID}, "Duplicates not allowed"},
     };
@@ -289,7 +291,9 @@ TEST(SVGDocument, IsValidSVGInEveryForm)
         {"svg", u"<svg><g/></svg>", true, true},
         {"unknown element skipped", u"<svg><foo/></svg>", true, true},
         {"prefixed root", u"<s:svg xmlns:s='http://www.w3.org/2000/svg'/>", true, true},
-        {"repeated selector", u"<svg><style>a{} a{}</style></svg>", false, true},
+        // A repeated selector is valid CSS; it used to fail the strict check.
+        {"repeated selector", u"<svg><style>a{} a{}</style></svg>", true, true},
+        {"malformed selector", u"<svg><style>[a{}</style></svg>", false, true},
         {"html", u"<html/>", false, false},
         {"upper-case root", u"<SVG/>", false, false},
         {"not well-formed", u"<svg>", false, false},
@@ -315,7 +319,7 @@ TEST(SVGDocument, IsValidSVGInEveryForm)
             EXPECT_EQ(TSVGDocument::IsValidSVG(path, strict), expected) << c.Name << " strict " << strict;
         }
     }
-    const TXMLDocument xml = TXMLDocument::LoadFromBytes("<svg><style>a{} a{}</style></svg>");
+    const TXMLDocument xml = TXMLDocument::LoadFromBytes("<svg><style>[a{}</style></svg>");
     EXPECT_FALSE(TSVGDocument::IsValidSVG(xml, true));
     EXPECT_TRUE(TSVGDocument::IsValidSVG(xml, false));
     EXPECT_FALSE(TSVGDocument::IsValidSVG(TXMLDocument(), false));
@@ -405,19 +409,22 @@ TEST(SVGDocument, RuleTableRaisesItsEvents)
 
     TSVGStyle* rect = doc.AddStyleRule(QStringLiteral("rect"), QStringLiteral("fill: red"));
     EXPECT_EQ(rect->ToString(), "rect { fill=red\n }");
-    EXPECT_EQ(MessageOf<EListError>([&] { doc.AddStyleRule(QStringLiteral("rect"), {}); }), "Duplicates not allowed");
+    // A repeated selector adds a second rule under a key of its own (it used to raise
+    // "Duplicates not allowed"); a descendant selector is one rule (it used to be two).
+    TSVGStyle* again = doc.AddStyleRule(QStringLiteral("rect"), {});
+    EXPECT_EQ(doc.Styles().Get(QStringLiteral("rect")), rect);
+    EXPECT_EQ(doc.Styles().Get(QStringLiteral("rect /*2*/")), again);
+    EXPECT_EQ(again->Name(), "rect");
     doc.AddStyleSheet(QStringLiteral("g circle { stroke: blue }"));
-    EXPECT_EQ(events.join(u", "), "add rect, change, add g, change, add circle, change");
+    EXPECT_EQ(events.join(u", "), "add rect, change, add rect, change, add g circle, change");
 
     events.clear();
     doc.Styles().Remove(QStringLiteral("rect")); // freed after the event
-    const std::unique_ptr<TSVGStyle> extracted(doc.Styles().ExtractPair(QStringLiteral("g")).Value);
-    EXPECT_EQ(extracted->Name(), "g");
+    const std::unique_ptr<TSVGStyle> extracted(doc.Styles().ExtractPair(QStringLiteral("g circle")).Value);
+    EXPECT_EQ(extracted->Name(), "g circle");
     doc.Clear();
     EXPECT_EQ(doc.Styles().Count(), 0);
-    EXPECT_EQ(events.mid(0, 4).join(u", "), "remove rect, change, remove g, change");
-    EXPECT_TRUE(events.contains(QStringLiteral("remove circle")));
-    EXPECT_EQ(events.last(), "change");
+    EXPECT_EQ(events.join(u", "), "remove rect, change, remove g circle, change, remove rect, change");
 }
 
 TEST(SVGDocument, SetStylesAndAssignCopyTheRules)
@@ -622,8 +629,8 @@ TEST(SVGDocument, SaveAndLoadRoundTrip)
 
 TEST(SVGDocument, SavedStyleSheetsAlwaysLoadAgain)
 {
-    // Rules that would read back as other rules, and then as a duplicate of "a", are
-    // left out; the others are kept.
+    // Rules that would read back as other rules are left out; the others are kept. A
+    // descendant selector reads back as itself now (it was split, and left out).
     TSVGDocument doc;
     doc.AddStyleRule(QStringLiteral("a"), QStringLiteral("fill: red"));
     doc.AddStyleRule(QStringLiteral("a b"), QStringLiteral("fill: blue"));
@@ -634,9 +641,9 @@ TEST(SVGDocument, SavedStyleSheetsAlwaysLoadAgain)
     TSVGDocument copy;
     copy.LoadFromText(QString::fromUtf8(SaveBytes(doc)));
     QStringList selectors;
-    for (const auto& pair : copy.Styles())
-        selectors += pair.Key + u'=' + pair.Value->GetStyleProp(ipFill);
-    EXPECT_EQ(selectors.join(u' '), "a=red e=green");
+    for (const auto& [key, rule] : SVGStylesInOrder(copy.Styles()))
+        selectors += key + u'=' + rule->GetStyleProp(ipFill);
+    EXPECT_EQ(selectors.join(u", "), "a=red, a b=blue, e=green");
 }
 
 TEST(SVGDocument, SaveToFileReplacesTheFileOnlyOnSuccess)

@@ -35,7 +35,17 @@ TEST(SVGTokenizeSelector, TokensOfSelectors)
         {u"g > rect", "sttString() = \"g\"\nsttHasChild(>) = \"rect\""},
         {u"g>rect c", "sttString() = \"g\"\nsttHasChild(>) = \"rect\"\nsttHasDescendant( ) = \"c\""},
         {u"g + rect", "sttString() = \"g\"\nsttHasFollower(+) = \"rect\""},
-        {u"* rect", "sttUniversalChar(*) = \"rect\""},
+        // "*" is a compound of its own now: "* rect" is a descendant step (it used to be
+        // one universal token with the text rect).
+        {u"* rect", "sttUniversalChar(*) = \"\"\nsttHasDescendant( ) = \"rect\""},
+        {u"*.a", "sttUniversalChar(*) = \"\"\nsttClassChar(.) = \"a\""},
+        // Blanks before any compound are a descendant step, not only before a type name.
+        {u".a .b", "sttClassChar(.) = \"a\"\nsttHasDescendant( ) = \"\"\nsttClassChar(.) = \"b\""},
+        {u"#a rect", "sttIDHashChar(#) = \"a\"\nsttHasDescendant( ) = \"rect\""},
+        {u"g [x]", "sttString() = \"g\"\nsttHasDescendant( ) = \"\"\nsttHasAttribute([) = \"x\""},
+        {u"g > .a", "sttString() = \"g\"\nsttHasChild(>) = \"\"\nsttClassChar(.) = \"a\""},
+        {u"g ~ rect", "sttString() = \"g\"\nsttHasSibling(~) = \"rect\""},
+        {u"g~rect.a", "sttString() = \"g\"\nsttHasSibling(~) = \"rect\"\nsttClassChar(.) = \"a\""},
         {u"circle:first-child", "sttString() = \"circle\"\nsttColonChar(:) = \"first-child\""},
         {u"text:lang(en)", "sttString() = \"text\"\nsttColonChar(:) = \"lang\"\nsttLanguage(lang) = \"en\""},
         {u"text:lang(en", "sttString() = \"text\"\nsttColonChar(:) = \"lang\"\nsttLanguage(lang) = \"en\""},
@@ -68,7 +78,8 @@ TEST(SVGTokenizeSelector, LongSelectorsAreReadInOnePass)
     QString selector;
     for (int i = 0; i < 20000; ++i)
         selector += u"g > x [a=b] (y) ";
-    EXPECT_EQ(SVGTokenizeSelector(selector).size(), 5 * 20000);
+    // The blank before "[" is a descendant step (it used to be dropped): six tokens each.
+    EXPECT_EQ(SVGTokenizeSelector(selector).size(), 6 * 20000);
 }
 
 TEST(SVGSelectorTokenTexts, LookUpExactly)
@@ -79,6 +90,7 @@ TEST(SVGSelectorTokenTexts, LookUpExactly)
     } cases[] = {
         {u"[", sttHasAttribute}, {u"|=", sttDashMatch}, {u"~=", sttContainsWord}, {u" ", sttHasDescendant},
         {u"lang", sttLanguage},  {u"Lang", sttNone},    {u"", sttNone},          {u"==", sttNone},
+        {u"~", sttHasSibling},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SVGStrToSelectorTokenType(c.Text), c.Type) << QString::fromUtf16(c.Text).toStdString();

@@ -18,7 +18,7 @@ QStringList Rules(QStringView Sheet)
     return rules;
 }
 
-TEST(SVGSplitStyleSheet, SelectorListsSplitAtCommasAndBlanks)
+TEST(SVGSplitStyleSheet, SelectorListsSplitAtCommasOnly)
 {
     struct Case {
         const char16_t* Sheet;
@@ -26,9 +26,13 @@ TEST(SVGSplitStyleSheet, SelectorListsSplitAtCommasAndBlanks)
     } cases[] = {
         {u"rect { fill: red }", {u"rect| fill: red "_qs}},
         {u"rect, circle{fill:red}", {u"rect|fill:red"_qs, u"circle|fill:red"_qs}},
-        // A descendant selector becomes two rules: g and rect.
-        {u"g rect {fill:red}", {u"g|fill:red"_qs, u"rect|fill:red"_qs}},
+        // A descendant selector is one rule (it used to be split into g and rect).
+        {u"g rect {fill:red}", {u"g rect|fill:red"_qs}},
+        {u" g  >  rect , .a  .b {x:1}", {u"g  >  rect|x:1"_qs, u".a  .b|x:1"_qs}},
         {u"\n .a,\n\t#b {x:1}\n", {u".a|x:1"_qs, u"#b|x:1"_qs}},
+        // Commas inside attribute values and parentheses belong to the selector.
+        {u"[title='a,b'], c:lang(x,y) {x:1}", {u"[title='a,b']|x:1"_qs, u"c:lang(x,y)|x:1"_qs}},
+        {u"[title=\"a,b\"],d {x:1}", {u"[title=\"a,b\"]|x:1"_qs, u"d|x:1"_qs}},
         {u"a{x:1}b{y:2}", {u"a|x:1"_qs, u"b|y:2"_qs}},
         {u"/* a{x:1} */ b /* c */{y:2}", {u"b|y:2"_qs}},
         {u"{x:1} , {y:2}", {}},                          // no selectors

@@ -194,4 +194,28 @@ TEST(SVGStyle, NamedPropertiesReadAndWriteTheDeclarations)
     EXPECT_EQ(TSVGStyle::StaticClass().FindProperty(u"Flood_Opacity"), nullptr);
 }
 
+TEST(SVGWithoutImportant, TakesCSSFormOnly)
+{
+    struct Case {
+        const char16_t* Value;
+        const char16_t* Without;
+        bool Important;
+    } cases[] = {
+        {u"red", u"red", false},
+        {u" red !important ", u"red", true},
+        {u"red!important", u"red", true},
+        {u"red ! IMPORTANT", u"red", true},
+        {u"!important", u"", true},
+        {u"red important", u"red important", false},
+        {u"red !importantly", u"red !importantly", false},
+        {u"url(#a) !important", u"url(#a)", true},
+    };
+    for (const Case& c : cases) {
+        bool important = !c.Important;
+        EXPECT_EQ(SVGWithoutImportant(c.Value, important).toString(), QString::fromUtf16(c.Without))
+            << QString::fromUtf16(c.Value).toStdString();
+        EXPECT_EQ(important, c.Important) << QString::fromUtf16(c.Value).toStdString();
+    }
+}
+
 } // namespace
