@@ -509,11 +509,11 @@ private:
 
     // Sets the marks here and in every graphic descendant.
     void MarkForResolution(TResolveMarks Marks);
-    // The own inherit set and preferred set, made on first use (until then the defaults:
-    // SVGDefaultInherits and the empty set).
+    // The own preferred set, made on first use (until then the empty set).
     TSVGStylePropertiesSet& OwnPreferredStyles() const;
     // Puts Property into the inherit set or takes it out; the set is made only for a change.
     void SetInheritedFlag(TSVGStyleProperty Property, bool Inherited);
+    // The inherit set's value, SVGDefaultInherits while the set is not made.
     TSVGStyleProperties InheritedProperties() const { return FInherits ? FInherits->Value() : SVGDefaultInherits; }
     // The graphic parent while Property is inherited, else nil.
     const TSVGGraphicElement* InheritedFrom(TSVGStyleProperty Property) const;
