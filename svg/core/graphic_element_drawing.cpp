@@ -239,7 +239,10 @@ void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, cons
     // Text is filled with the fill.
     Canvas.Font().SetBrush(Canvas.Brush());
 
-    const TSVGDocument* owner = Owner();
+    // The document's defaults apply to the document too (it owns its children, not
+    // itself): its drawing state is then the one its children draw in, and restoring it
+    // after each child changes nothing.
+    const TSVGDocument* owner = ChildOwner();
     TSVGColorRendering colorRendering = ColorRendering();
     TSVGColorInterpolation colorInterpolation = ColorInterpolation();
     if (owner && colorRendering != clrnOptimizeSpeed && colorRendering != clrnOptimizeQuality) {
