@@ -171,7 +171,7 @@ TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
     const char separator = static_cast<char>(FStyleValues->NameValueSeparator().unicode());
     WithinUpdate(*FStyleValues, [&] {
         Node.VisitAttributes([&](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
-            line.clear();
+            line.resize(0); // keeps the buffer: clear would free it
             line.append(LocalName.data(), LocalName.size()).append(separator).append(Value.data(), Value.size());
             const QString text = QString::fromUtf8(line);
             const QStringView name = QStringView(text).first(text.indexOf(QLatin1Char(separator)));
