@@ -30,6 +30,16 @@ thread_local TEntityBudget EntityBudget;
 
 thread_local int ConsumedXMLScopes = 0;
 
+// Length in user units, 0 without one. A plain number is its own value: user units are
+// the same in every document, so its unit factors need not be asked for, and x, y,
+// width and height are read for every element on every paint.
+float UserUnits(const TSVGLength* Length)
+{
+    if (!Length)
+        return 0;
+    return Length->aUnit() == suNone && !Length->IsPercent() ? Length->Raw() : Length->Value();
+}
+
 // One ReadChildren call, so one level of element nesting; when Node is an entity
 // reference, also one level of entity nesting.
 class TEntityScope {
@@ -446,22 +456,22 @@ bool TSVGGraphicElement::IsNonDefaultValue(TSVGStyleProperty Property, QStringVi
 
 float TSVGGraphicElement::GetX() const
 {
-    return FX ? FX->Value() : 0;
+    return UserUnits(FX.get());
 }
 
 float TSVGGraphicElement::GetY() const
 {
-    return FY ? FY->Value() : 0;
+    return UserUnits(FY.get());
 }
 
 float TSVGGraphicElement::GetWidth() const
 {
-    return FWidth ? FWidth->Value() : 0;
+    return UserUnits(FWidth.get());
 }
 
 float TSVGGraphicElement::GetHeight() const
 {
-    return FHeight ? FHeight->Value() : 0;
+    return UserUnits(FHeight.get());
 }
 
 float TSVGGraphicElement::GetRawX() const
