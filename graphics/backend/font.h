@@ -133,9 +133,9 @@ private:
     const TResolved& Resolved() const;
     float Dpi() const;
 
-    // Mutable: resolution is lazy, and renames the font to the family it found.
     TVelkGPBrush& OwnBrush() const;
 
+    // Mutable: resolution is lazy, and renames the font to the family it found.
     mutable QString FName;
     mutable std::unique_ptr<TVelkGPBrush> FBrush;
     TFontStyles FStyle;
