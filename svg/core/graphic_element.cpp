@@ -17,8 +17,6 @@ namespace {
 constexpr TSVGStyleProperties AllStyleProperties =
     TSVGStyleProperties::FromValue(((std::uint64_t{1} << SVGStylePropertyCount) - 1) & ~std::uint64_t{1});
 
-constexpr TVelkGPColor OpaqueBlack = 0xFF000000;
-
 // Entity references met by the reading that runs on this thread. A load is the
 // outermost ReadChildren: the node count starts again with each one.
 struct TEntityBudget {
@@ -30,14 +28,11 @@ thread_local TEntityBudget EntityBudget;
 
 thread_local int ConsumedXMLScopes = 0;
 
-// Length in user units, 0 without one. A plain number is its own value: user units are
-// the same in every document, so its unit factors need not be asked for, and x, y,
-// width and height are read for every element on every paint.
-float UserUnits(const TSVGLength* Length)
+// A number without unit or percentage: its own value in user units, the same in every
+// document.
+bool IsPlainNumber(const TSVGLength& Length)
 {
-    if (!Length)
-        return 0;
-    return Length->aUnit() == suNone && !Length->IsPercent() ? Length->Raw() : Length->Value();
+    return Length.aUnit() == suNone && !Length.IsPercent();
 }
 
 // One ReadChildren call, so one level of element nesting; when Node is an entity
@@ -245,15 +240,10 @@ void TSVGGraphicElement::AssignProperties(const TPersistent* Source)
             Inherits().SetValue(source->InheritedProperties());
         FStyle->Assign(source->FStyle.get());
         FStyleAttributeProperties = source->FStyleAttributeProperties;
-        // A length neither element has made is 0 on both.
-        if (FX || source->FX)
-            XLength().Assign(&source->XLength());
-        if (FY || source->FY)
-            YLength().Assign(&source->YLength());
-        if (FWidth || source->FWidth)
-            WidthLength().Assign(&source->WidthLength());
-        if (FHeight || source->FHeight)
-            HeightLength().Assign(&source->HeightLength());
+        AssignPositionLength(FX, source->FX, true);
+        AssignPositionLength(FY, source->FY, false);
+        AssignPositionLength(FWidth, source->FWidth, true);
+        AssignPositionLength(FHeight, source->FHeight, false);
         // A length neither element has made is the default on both.
         if (FBaselineShift || source->FBaselineShift)
             BaselineShift().Assign(&source->BaselineShift());
@@ -285,9 +275,11 @@ void TSVGGraphicElement::Clear()
         TSVGElement::Clear();
         FStyle->SetStyle({});
         FStyleAttributeProperties = {};
-        for (TSVGLength* length : {FX.get(), FY.get(), FWidth.get(), FHeight.get()})
-            if (length)
-                length->Clear();
+        for (TPositionLength* field : {&FX, &FY, &FWidth, &FHeight}) {
+            if (field->Length)
+                field->Length->Clear();
+            field->Plain = 0;
+        }
         SetAttributes(AllStyleProperties);
         FMatrix = IdentityMatrix;
         FOpacity = 1;
@@ -456,42 +448,42 @@ bool TSVGGraphicElement::IsNonDefaultValue(TSVGStyleProperty Property, QStringVi
 
 float TSVGGraphicElement::GetX() const
 {
-    return UserUnits(FX.get());
+    return PositionValue(FX);
 }
 
 float TSVGGraphicElement::GetY() const
 {
-    return UserUnits(FY.get());
+    return PositionValue(FY);
 }
 
 float TSVGGraphicElement::GetWidth() const
 {
-    return UserUnits(FWidth.get());
+    return PositionValue(FWidth);
 }
 
 float TSVGGraphicElement::GetHeight() const
 {
-    return UserUnits(FHeight.get());
+    return PositionValue(FHeight);
 }
 
 float TSVGGraphicElement::GetRawX() const
 {
-    return FX ? FX->Raw() : 0;
+    return PositionRaw(FX);
 }
 
 float TSVGGraphicElement::GetRawY() const
 {
-    return FY ? FY->Raw() : 0;
+    return PositionRaw(FY);
 }
 
 float TSVGGraphicElement::GetRawWidth() const
 {
-    return FWidth ? FWidth->Raw() : 0;
+    return PositionRaw(FWidth);
 }
 
 float TSVGGraphicElement::GetRawHeight() const
 {
-    return FHeight ? FHeight->Raw() : 0;
+    return PositionRaw(FHeight);
 }
 
 void TSVGGraphicElement::SetX(float Value)
@@ -580,15 +572,10 @@ void TSVGGraphicElement::ReadAttributes(TXMLNode Node)
         FParentPreferredStyles = false;
     }
     ReadFontSize();
-    // A length is made only for an attribute that is there.
-    const auto readLength = [&](const QString& Name, TSVGLength& (TSVGGraphicElement::*Get)() const) {
-        if (Node.HasAttribute(Name))
-            SVGReadLength(Node, Name, (this->*Get)());
-    };
-    readLength(QStringLiteral("x"), &TSVGGraphicElement::XLength);
-    readLength(QStringLiteral("y"), &TSVGGraphicElement::YLength);
-    readLength(QStringLiteral("width"), &TSVGGraphicElement::WidthLength);
-    readLength(QStringLiteral("height"), &TSVGGraphicElement::HeightLength);
+    ReadPositionLength(Node, QStringLiteral("x"), FX, true);
+    ReadPositionLength(Node, QStringLiteral("y"), FY, false);
+    ReadPositionLength(Node, QStringLiteral("width"), FWidth, true);
+    ReadPositionLength(Node, QStringLiteral("height"), FHeight, false);
     SetMatrix(SVGParseTransform(SVGReadAttribute(Node, QStringLiteral("transform"))));
 }
 
@@ -621,10 +608,74 @@ void TSVGGraphicElement::WriteSizeAttributes(TXMLNode Node)
     const auto write = [&](const QString& Name, const TSVGLength& Length) {
         SVGWriteAttribute(Node, Name, SVGLengthToStr(Length, format), Length.Raw() == 0 && compact);
     };
-    write(QStringLiteral("x"), XLength());
-    write(QStringLiteral("y"), YLength());
-    write(QStringLiteral("width"), WidthLength());
-    write(QStringLiteral("height"), HeightLength());
+    const auto writePosition = [&](const QString& Name, const TPositionLength& Field) {
+        if (Field.Length)
+            write(Name, *Field.Length);
+        else
+            write(Name, TSVGLength(Field.Plain, false, suNone));
+    };
+    writePosition(QStringLiteral("x"), FX);
+    writePosition(QStringLiteral("y"), FY);
+    writePosition(QStringLiteral("width"), FWidth);
+    writePosition(QStringLiteral("height"), FHeight);
+}
+
+// --- x, y, width and height ---
+
+TSVGLength& TSVGGraphicElement::PositionLength(TPositionLength& Field, bool Horizontal) const
+{
+    if (!Field.Length) {
+        TSVGLength& length = ViewBoxLength(Field.Length, Horizontal);
+        // The value it had as a number: nothing changes.
+        const TQuietChanges quiet(length);
+        length.SetRaw(Field.Plain);
+    }
+    return *Field.Length;
+}
+
+float TSVGGraphicElement::PositionValue(const TPositionLength& Field)
+{
+    // A plain number needs no unit factors: x, y, width and height are read for every
+    // element on every paint.
+    if (!Field.Length)
+        return Field.Plain;
+    const TSVGLength& length = *Field.Length;
+    return IsPlainNumber(length) ? length.Raw() : length.Value();
+}
+
+float TSVGGraphicElement::PositionRaw(const TPositionLength& Field)
+{
+    return Field.Length ? Field.Length->Raw() : Field.Plain;
+}
+
+void TSVGGraphicElement::ReadPositionLength(TXMLNode Node, const QString& Name, TPositionLength& Field,
+                                            bool Horizontal)
+{
+    if (!Node.HasAttribute(Name))
+        return;
+    if (Field.Length) {
+        SVGReadLength(Node, Name, *Field.Length);
+        return;
+    }
+    // An unreadable text leaves the value as it was.
+    TSVGLength read(Field.Plain, false, suNone);
+    SVGReadLength(Node, Name, read);
+    if (IsPlainNumber(read))
+        Field.Plain = read.Raw();
+    else
+        PositionLength(Field, Horizontal).Assign(&read);
+}
+
+void TSVGGraphicElement::AssignPositionLength(TPositionLength& Field, const TPositionLength& Source, bool Horizontal)
+{
+    if (Source.Length)
+        PositionLength(Field, Horizontal).Assign(Source.Length.get());
+    else if (Field.Length) {
+        const TSVGLength plain(Source.Plain, false, suNone);
+        Field.Length->Assign(&plain);
+    }
+    else
+        Field.Plain = Source.Plain;
 }
 
 QString TSVGGraphicElement::NumberFormat() const

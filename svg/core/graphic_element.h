@@ -253,11 +253,12 @@ public:
     float Width() const { return GetWidth(); }
     float Height() const { return GetHeight(); }
 
-    // Each is made on first use: paths, circles and groups never have them.
-    TSVGLength& XLength() const { return ViewBoxLength(FX, true); }
-    TSVGLength& YLength() const { return ViewBoxLength(FY, false); }
-    TSVGLength& WidthLength() const { return ViewBoxLength(FWidth, true); }
-    TSVGLength& HeightLength() const { return ViewBoxLength(FHeight, false); }
+    // Each is made on first use: paths, circles and groups never have them, and a plain
+    // number (most rectangles, images and viewports) is kept as a number until then.
+    TSVGLength& XLength() const { return PositionLength(FX, true); }
+    TSVGLength& YLength() const { return PositionLength(FY, false); }
+    TSVGLength& WidthLength() const { return PositionLength(FWidth, true); }
+    TSVGLength& HeightLength() const { return PositionLength(FHeight, false); }
     // Copy the given length's content into the owned one.
     void SetXLength(const TSVGLength& Value) { XLength().Assign(&Value); }
     void SetYLength(const TSVGLength& Value) { YLength().Assign(&Value); }
@@ -518,6 +519,22 @@ private:
     // The graphic parent while Property is inherited, else nil.
     const TSVGGraphicElement* InheritedFrom(TSVGStyleProperty Property) const;
     void WireStyleLength(TSVGStylePropertyLength& Length);
+    // x, y, width or height: a plain number in user units (no unit, no percentage)
+    // until the length is made; then the length alone.
+    struct TPositionLength {
+        std::unique_ptr<TSVGLength> Length;
+        float Plain = 0;
+    };
+    // The length of Field, made on first use with the plain number as its value.
+    TSVGLength& PositionLength(TPositionLength& Field, bool Horizontal) const;
+    // The value in user units, and the number as written.
+    static float PositionValue(const TPositionLength& Field);
+    static float PositionRaw(const TPositionLength& Field);
+    // Reads the attribute Name into Field when the node has it: a plain number stays
+    // one, anything else makes the length.
+    void ReadPositionLength(TXMLNode Node, const QString& Name, TPositionLength& Field, bool Horizontal);
+    // Field takes Source's value, as a number while neither has made its length.
+    void AssignPositionLength(TPositionLength& Field, const TPositionLength& Source, bool Horizontal);
     // The style length in Field, made and wired on first use.
     template <typename T>
     T& StyleLength(std::unique_ptr<T>& Field, TSVGStyleProperty Property) const
@@ -599,10 +616,10 @@ private:
     mutable std::unique_ptr<TSVGBaselineShiftLength> FBaselineShift;
     TSVGDominantBaseline FDominantBaseline = dbAuto;
     mutable std::unique_ptr<TSVGStylePropertiesSet> FInherits;
-    mutable std::unique_ptr<TSVGLength> FWidth;
-    mutable std::unique_ptr<TSVGLength> FHeight;
-    mutable std::unique_ptr<TSVGLength> FX;
-    mutable std::unique_ptr<TSVGLength> FY;
+    mutable TPositionLength FWidth;
+    mutable TPositionLength FHeight;
+    mutable TPositionLength FX;
+    mutable TPositionLength FY;
     // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
     std::unique_ptr<TVelkGPPath> FShape;
     bool FShapeCacheChanged = true;

@@ -374,6 +374,48 @@ TEST(SVGGraphicElement, PreferredStylesAreTheRootsUnlessSetOwn)
     EXPECT_EQ(tree.Root->PreferredStyles().Value(), TSVGStyleProperties{ipFill});
 }
 
+// x, y, width and height written as plain numbers are kept as numbers until a caller
+// asks for the length; every form reads, copies, saves and answers the same either way.
+TEST(SVGGraphicElement, PositionLengthsInEveryForm)
+{
+    velk::testing::EnsureGuiApplication();
+    const struct {
+        const char* Text;
+        float X;
+        TSVGUnit Unit;
+        bool Percent;
+    } cases[] = {
+        {"12.5", 12.5f, suNone, false},
+        {"1e1", 10, suNone, false},
+        {"3px", 3, suPixels, false},
+        {"25%", 50, suPercent, true}, // of the view box's width, 200
+        {"bad", 0, suNone, false},    // unreadable: the value stays
+    };
+    for (const auto& c : cases) {
+        TSVGDocument doc;
+        doc.LoadFromText(u"<svg viewBox='0 0 200 100'><g id='g' x='%1'/></svg>"_qs.arg(QLatin1String(c.Text)));
+        auto* group = dynamic_cast<TSVGGraphicElement*>(doc.AllItems().Get(u"g"_qs));
+        ASSERT_NE(group, nullptr) << c.Text;
+        EXPECT_FLOAT_EQ(group->X(), c.X) << c.Text;
+
+        // A copy stands alone (no view box): the number as written is what it keeps.
+        TSVGDocument copyOwner;
+        const std::unique_ptr<TSVGElement> clone = group->Clone(&copyOwner);
+        EXPECT_FLOAT_EQ(dynamic_cast<TSVGGraphicElement&>(*clone).GetRawX(), group->GetRawX()) << c.Text;
+
+        TSVGDocument reloaded;
+        reloaded.LoadFromText(doc.ToString());
+        EXPECT_FLOAT_EQ(dynamic_cast<TSVGGraphicElement*>(reloaded.AllItems().Get(u"g"_qs))->X(), c.X) << c.Text;
+
+        // Asking for the length makes it with the same value; setting goes through it.
+        EXPECT_EQ(group->XLength().aUnit(), c.Unit) << c.Text;
+        EXPECT_EQ(group->XLength().IsPercent(), c.Percent) << c.Text;
+        EXPECT_FLOAT_EQ(group->X(), c.X) << c.Text;
+        group->SetX(7);
+        EXPECT_FLOAT_EQ(group->X(), 7) << c.Text;
+    }
+}
+
 TEST(SVGGraphicElement, ReadingFillsTheOwnStyleFontSizeLengthsAndTransform)
 {
     velk::testing::EnsureGuiApplication();
