@@ -180,7 +180,7 @@ TSVGSelector::TSVGSelector(QStringView Text)
             FCompounds.back().Combinator = CombinatorOf(token.TokenType);
             compoundEmpty = token.Value.isEmpty();
             if (!compoundEmpty) {
-                FCompounds.back().Tests.push_back({tkType, sttNone, token.Value, {}});
+                FCompounds.back().Tests.push_back({skType, sttNone, token.Value, {}});
                 ++FSpecificity.Types;
             }
             continue;
@@ -188,35 +188,35 @@ TSVGSelector::TSVGSelector(QStringView Text)
         compoundEmpty = false;
         switch (token.TokenType) {
         case sttString:
-            add(tkType, token.Value);
+            add(skType, token.Value);
             ++FSpecificity.Types;
             break;
         case sttUniversalChar:
             break;
         case sttIDHashChar:
-            add(tkID, token.Value);
+            add(skID, token.Value);
             ++FSpecificity.IDs;
             break;
         case sttClassChar:
-            add(tkClass, token.Value);
+            add(skClass, token.Value);
             ++FSpecificity.Classes;
             break;
         case sttHasAttribute:
             // One attribute selector, with or without a value to compare.
             if (i + 1 < tokens.size() && tokens[i + 1].TokenType >= sttPrefixMatch &&
                 tokens[i + 1].TokenType <= sttContainsWord) {
-                add(tkValue, token.Value, tokens[i + 1].TokenType, tokens[i + 1].Value);
+                add(skValue, token.Value, tokens[i + 1].TokenType, tokens[i + 1].Value);
                 ++i;
             } else {
-                add(tkAttribute, token.Value);
+                add(skAttribute, token.Value);
             }
             ++FSpecificity.Classes;
             break;
         case sttColonChar:
             if (token.Value == u"first-child") {
-                add(tkFirstChild, {});
+                add(skFirstChild, {});
             } else if (token.Value == u"lang" && i + 1 < tokens.size() && tokens[i + 1].TokenType == sttLanguage) {
-                add(tkLanguage, tokens[i + 1].Value);
+                add(skLanguage, tokens[i + 1].Value);
                 ++i;
             } else {
                 // :hover and the other states never hold in a drawing; pseudo-classes
@@ -237,9 +237,9 @@ TSVGSelector::TSVGSelector(QStringView Text)
     // The element itself must match the rightmost compound: its most selective test
     // files the selector.
     for (const TTest& test : FCompounds.back().Tests) {
-        const TKeyKind kind = test.Kind == tkID      ? kkID
-                              : test.Kind == tkClass ? kkClass
-                              : test.Kind == tkType  ? kkType
+        const TKeyKind kind = test.Kind == skID      ? kkID
+                              : test.Kind == skClass ? kkClass
+                              : test.Kind == skType  ? kkType
                                                      : kkNone;
         if (kind < FKeyKind) {
             FKeyKind = kind;
@@ -253,26 +253,26 @@ bool TSVGSelector::MatchesCompound(const TCompound& Compound, const TSVGElement&
     for (const TTest& test : Compound.Tests) {
         bool matches = false;
         switch (test.Kind) {
-        case tkType:
+        case skType:
             matches = HasTypeName(Element, test.Name);
             break;
-        case tkID:
+        case skID:
             matches = Element.ID() == test.Name;
             break;
-        case tkClass:
+        case skClass:
             matches = Element.HasClass(test.Name);
             break;
-        case tkAttribute:
+        case skAttribute:
             matches = HasAttribute(Element, test.Name);
             break;
-        case tkValue:
+        case skValue:
             matches = AttributeValueMatches(Element, test.Name, static_cast<TSVGSelectorTokenType>(test.Operator),
                                             test.Value);
             break;
-        case tkLanguage:
+        case skLanguage:
             matches = Element.HasLanguage(test.Name);
             break;
-        case tkFirstChild:
+        case skFirstChild:
             matches = !Element.Parent() || Element.Parent()->Child(0) == &Element;
             break;
         }

@@ -74,17 +74,17 @@ public:
 private:
     // One simple selector of a compound.
     enum TTestKind : std::uint8_t {
-        tkType,       // Name is the type name
-        tkID,         // Name is the ID
-        tkClass,      // Name is a class
-        tkAttribute,  // the attribute Name exists
-        tkValue,      // the attribute Name's value compares (Operator) with Value
-        tkLanguage,   // :lang(Name)
-        tkFirstChild, // :first-child
+        skType,       // Name is the type name
+        skID,         // Name is the ID
+        skClass,      // Name is a class
+        skAttribute,  // the attribute Name exists
+        skValue,      // the attribute Name's value compares (Operator) with Value
+        skLanguage,   // :lang(Name)
+        skFirstChild, // :first-child
     };
     struct TTest {
         TTestKind Kind;
-        int Operator; // a TSVGSelectorTokenType, for tkValue
+        int Operator; // a TSVGSelectorTokenType, for skValue
         QString Name;
         QString Value;
     };
