@@ -510,6 +510,17 @@ private:
 
     // Sets the marks here and in every graphic descendant.
     void MarkForResolution(TResolveMarks Marks);
+    // Field, made by Make on first use, its change event reaching Handler.
+    template <typename T, typename TMake>
+    T& MadeOnFirstUse(std::unique_ptr<T>& Field, TMake&& Make, void (TSVGGraphicElement::*Handler)(TObject*)) const
+    {
+        if (!Field) {
+            Field = Make();
+            auto* self = const_cast<TSVGGraphicElement*>(this);
+            Field->OnChange = [self, Handler](TObject* Sender) { (self->*Handler)(Sender); };
+        }
+        return *Field;
+    }
     // The own preferred set, made on first use (until then the empty set).
     TSVGStylePropertiesSet& OwnPreferredStyles() const;
     // Puts Property into the inherit set or takes it out; the set is made only for a change.

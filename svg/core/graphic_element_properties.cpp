@@ -17,22 +17,14 @@ bool TSVGGraphicElement::IsInherited(TSVGStyleProperty Property) const
 
 TSVGStylePropertiesSet& TSVGGraphicElement::Inherits() const
 {
-    if (!FInherits) {
-        FInherits = std::make_unique<TSVGStylePropertiesSet>(SVGDefaultInherits);
-        auto* self = const_cast<TSVGGraphicElement*>(this);
-        FInherits->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
-    }
-    return *FInherits;
+    const auto make = [] { return std::make_unique<TSVGStylePropertiesSet>(SVGDefaultInherits); };
+    return MadeOnFirstUse(FInherits, make, &TSVGGraphicElement::GraphicsObjectChanged);
 }
 
 TSVGStylePropertiesSet& TSVGGraphicElement::OwnPreferredStyles() const
 {
-    if (!FPreferredStyles) {
-        FPreferredStyles = std::make_unique<TSVGStylePropertiesSet>();
-        auto* self = const_cast<TSVGGraphicElement*>(this);
-        FPreferredStyles->OnChange = [self](TObject* Sender) { self->SubObjectChanged(Sender); };
-    }
-    return *FPreferredStyles;
+    const auto make = [] { return std::make_unique<TSVGStylePropertiesSet>(); };
+    return MadeOnFirstUse(FPreferredStyles, make, &TSVGGraphicElement::SubObjectChanged);
 }
 
 void TSVGGraphicElement::SetInheritedFlag(TSVGStyleProperty Property, bool Inherited)

@@ -58,33 +58,23 @@ const TSVGFont& TSVGGraphicElement::DefaultFont()
 
 TSVGBrush& TSVGGraphicElement::OwnBrush() const
 {
-    if (!FBrush) {
-        FBrush = NewBrush();
-        auto* self = const_cast<TSVGGraphicElement*>(this);
-        FBrush->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
-    }
-    return *FBrush;
+    return MadeOnFirstUse(FBrush, NewBrush, &TSVGGraphicElement::GraphicsObjectChanged);
 }
 
 TSVGPen& TSVGGraphicElement::OwnPen() const
 {
-    if (!FPen) {
-        FPen = NewPen();
-        auto* self = const_cast<TSVGGraphicElement*>(this);
-        FPen->OnUnitFactors = [self](const TSVGPen*, TSVGUnitFactors& Factors) { Factors = self->GetUnitFactors(); };
-        FPen->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
-    }
-    return *FPen;
+    const auto make = [this] {
+        std::unique_ptr<TSVGPen> pen = NewPen();
+        pen->OnUnitFactors = [this](const TSVGPen*, TSVGUnitFactors& Factors) { Factors = GetUnitFactors(); };
+        return pen;
+    };
+    return MadeOnFirstUse(FPen, make, &TSVGGraphicElement::GraphicsObjectChanged);
 }
 
 TSVGFont& TSVGGraphicElement::OwnFont() const
 {
-    if (!FFont) {
-        FFont = std::make_unique<TSVGFont>();
-        auto* self = const_cast<TSVGGraphicElement*>(this);
-        FFont->OnChange = [self](TObject* Sender) { self->GraphicsObjectChanged(Sender); };
-    }
-    return *FFont;
+    const auto make = [] { return std::make_unique<TSVGFont>(); };
+    return MadeOnFirstUse(FFont, make, &TSVGGraphicElement::GraphicsObjectChanged);
 }
 
 // --- What drawing uses ---
