@@ -55,11 +55,10 @@ std::optional<QString> ReadAttributeText(const TSVGElement& Element, const QStri
     const auto* graphic = dynamic_cast<const TSVGGraphicElement*>(&Element);
     if (!graphic)
         return std::nullopt;
-    const TStrings& values = *graphic->Style().StyleValues();
-    const int index = values.IndexOfName(Name);
-    if (index < 0)
+    QString value;
+    if (!graphic->Style().TryGetValue(Name, value))
         return std::nullopt;
-    return values.ValueFromIndex(index);
+    return value;
 }
 
 // A presentation property the element has, one of the attributes every element has a

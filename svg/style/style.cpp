@@ -3,7 +3,10 @@
 #include "svg/style/comments.h"
 #include "svg/values/trim.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
+#include <cstring>
 
 namespace velk {
 
@@ -95,15 +98,7 @@ const TClassInfo& TSVGStyle::StaticClass()
     return info;
 }
 
-TSVGStyle::TSVGStyle() : FStyleValues(std::make_unique<TStringList>())
-{
-    FStyleValues->SetNameValueSeparator(u'=');
-    FStyleValues->OnChanging = [this](TObject*) { FDeclarations.reset(); };
-    FStyleValues->OnChange = [this](TObject*) {
-        FDeclarations.reset();
-        Changed();
-    };
-}
+TSVGStyle::TSVGStyle() = default;
 
 TSVGStyle::TSVGStyle(const QString& aName, QStringView aStyles) : TSVGStyle()
 {
@@ -121,6 +116,9 @@ void TSVGStyle::Changed()
 
 namespace {
 
+constexpr char PackedSeparator = '=';
+constexpr char PackedEnd = '\0';
+
 // Property names are lower-case ASCII: a name in that form is looked up as it is, any
 // other one after case folding (declarations compare names without case).
 TSVGStyleProperty PropertyOfName(QStringView Name)
@@ -131,25 +129,175 @@ TSVGStyleProperty PropertyOfName(QStringView Name)
     return SVGNameToStyleProperty(Name);
 }
 
+// A name of the packed declarations as UTF-16, widened in place when it is short ASCII
+// (every SVG name): the cascade and the attribute reader look up names by the million.
+class TWideName {
+public:
+    explicit TWideName(QUtf8StringView Name)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(Name.data());
+        const qsizetype size = Name.size();
+        bool ascii = size <= Capacity;
+        for (qsizetype i = 0; ascii && i < size; ++i)
+            ascii = bytes[i] < 0x80;
+        if (!ascii) {
+            FString = QString::fromUtf8(Name.data(), size);
+            FView = FString;
+            return;
+        }
+        for (qsizetype i = 0; i < size; ++i)
+            FBuffer[i] = bytes[i];
+        FView = QStringView(FBuffer, size);
+    }
+    TWideName(const TWideName&) = delete;
+    TWideName& operator=(const TWideName&) = delete;
+
+    QStringView View() const { return FView; }
+
+private:
+    static constexpr qsizetype Capacity = 64;
+    char16_t FBuffer[Capacity];
+    QString FString;
+    QStringView FView;
+};
+
+// The string list's comparison of names: without regard to case.
+bool SameName(QUtf8StringView A, QStringView B)
+{
+    return QAnyStringView::compare(A, B, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
+
+template <typename Visit>
+void TSVGStyle::VisitPacked(Visit Line) const
+{
+    const char* data = FPacked.constData();
+    const qsizetype size = FPacked.size();
+    for (qsizetype begin = 0; begin < size;) {
+        const char* start = data + begin;
+        const auto* end = static_cast<const char*>(std::memchr(start, PackedEnd, static_cast<std::size_t>(size - begin)));
+        const auto* separator = static_cast<const char*>(std::memchr(start, PackedSeparator, static_cast<std::size_t>(end - start)));
+        if (!Line(QUtf8StringView(start, separator - start), QUtf8StringView(separator + 1, end - separator - 1)))
+            return;
+        begin = end - data + 1;
+    }
+}
+
+bool TSVGStyle::SetPackedValue(QStringView Name, QStringView Value)
+{
+    qsizetype begin = -1;
+    qsizetype length = 0;
+    VisitPacked([&](QUtf8StringView LineName, QUtf8StringView LineValue) {
+        if (!SameName(LineName, Name))
+            return true;
+        begin = LineName.data() - FPacked.constData();
+        length = LineName.size() + 1 + LineValue.size();
+        return false;
+    });
+    if (Value.isEmpty()) {
+        if (begin < 0)
+            return false;
+        FDeclarations.reset();
+        FPacked.remove(begin, length + 1);
+        return true;
+    }
+    const QByteArray line = Name.toUtf8() + PackedSeparator + Value.toUtf8();
+    if (begin >= 0 && QByteArrayView(FPacked).sliced(begin, length) == line)
+        return false;
+    FDeclarations.reset();
+    if (begin < 0)
+        FPacked.append(line).append(PackedEnd);
+    else
+        FPacked.replace(begin, length, line);
+    return true;
+}
+
+void TSVGStyle::DeclarationsChanged()
+{
+    FDeclarations.reset();
+    Changed();
+}
+
+template <typename Change>
+void TSVGStyle::WithinChange(Change Apply)
+{
+    if (FStyleValues) {
+        WithinUpdate(*FStyleValues, Apply);
+        return;
+    }
+    if (FUpdating) {
+        Apply();
+        return;
+    }
+    {
+        FUpdating = true;
+        const auto done = qScopeGuard([this] { FUpdating = false; });
+        Apply();
+    }
+    // As the list announces the end of a bracket: changed or not.
+    DeclarationsChanged();
+}
+
+void TSVGStyle::AddDeclaration(QStringView Name, QStringView Value)
+{
+    // A NUL would end the packed line early: such text goes to the list.
+    if (!FStyleValues && !Name.contains(QChar(PackedEnd)) && !Value.contains(QChar(PackedEnd))) {
+        if (SetPackedValue(Name, Value) && !FUpdating)
+            DeclarationsChanged();
+        return;
+    }
+    StyleValues()->SetValues(Name.toString(), Value.toString());
+}
+
+TStringList* TSVGStyle::StyleValues() const
+{
+    if (FStyleValues)
+        return FStyleValues.get();
+    auto list = std::make_unique<TStringList>();
+    list->SetNameValueSeparator(QLatin1Char(PackedSeparator));
+    VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
+        list->Add(QString::fromUtf8(Name.data(), Name.size() + 1 + Value.size()));
+        return true;
+    });
+    // The list's events are the style's own, whoever changes it.
+    auto* self = const_cast<TSVGStyle*>(this);
+    list->OnChanging = [self](TObject*) { self->FDeclarations.reset(); };
+    list->OnChange = [self](TObject*) { self->DeclarationsChanged(); };
+    FStyleValues = std::move(list);
+    FPacked = QByteArray();
+    return FStyleValues.get();
+}
 
 const TSVGStyle::TDeclarations& TSVGStyle::Declarations() const
 {
-    // Changes inside an update bracket are not announced until its end: read afresh.
-    if (FDeclarations && FStyleValues->UpdateCount() == 0)
+    // Changes inside an update bracket of the list are not announced until its end:
+    // read afresh.
+    if (FDeclarations && (!FStyleValues || FStyleValues->UpdateCount() == 0))
         return *FDeclarations;
     TDeclarations declarations;
     TSVGStyleProperties seen;
-    for (int i = 0; i < FStyleValues->Count(); ++i) {
-        const QString& line = FStyleValues->Strings(i);
-        const qsizetype separator = line.indexOf(FStyleValues->NameValueSeparator());
-        if (separator < 0)
-            continue;
-        const TSVGStyleProperty property = PropertyOfName(QStringView(line).left(separator));
-        if (property == ipNone || seen.Contains(property))
-            continue;
-        seen.Include(property);
-        declarations.emplace_back(property, SVGTrim(QStringView(line).sliced(separator + 1)).toString());
+    const auto add = [&](TSVGStyleProperty Property, auto Value) {
+        if (Property == ipNone || seen.Contains(Property))
+            return;
+        seen.Include(Property);
+        declarations.emplace_back(Property, Value());
+    };
+    if (FStyleValues) {
+        for (int i = 0; i < FStyleValues->Count(); ++i) {
+            const QString& line = FStyleValues->Strings(i);
+            const qsizetype separator = line.indexOf(FStyleValues->NameValueSeparator());
+            if (separator < 0)
+                continue;
+            add(PropertyOfName(QStringView(line).left(separator)),
+                [&] { return SVGTrim(QStringView(line).sliced(separator + 1)).toString(); });
+        }
+    } else {
+        VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
+            const TWideName name(Name);
+            add(PropertyOfName(name.View()), [&] { return SVGTrim(QString::fromUtf8(Value)).toString(); });
+            return true;
+        });
     }
     std::sort(declarations.begin(), declarations.end(),
               [](const auto& A, const auto& B) { return A.first < B.first; });
@@ -165,20 +313,37 @@ bool TSVGStyle::IsIgnoredAttribute(QStringView Name) const
 TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
 {
     TSVGStyleProperties result;
-    // Each line is made from the XML's text in one conversion: every element reads all
-    // its attributes here.
-    QByteArray line;
-    const char separator = static_cast<char>(FStyleValues->NameValueSeparator().unicode());
-    WithinUpdate(*FStyleValues, [&] {
+    const auto visit = [&](const auto& Add) {
         Node.VisitAttributes([&](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
-            line.resize(0); // keeps the buffer: clear would free it
-            line.append(LocalName.data(), LocalName.size()).append(separator).append(Value.data(), Value.size());
-            const QString text = QString::fromUtf8(line);
-            const QStringView name = QStringView(text).first(text.indexOf(QLatin1Char(separator)));
-            if (IsIgnoredAttribute(name))
+            const TWideName name(LocalName);
+            if (IsIgnoredAttribute(name.View()))
                 return;
-            result.Include(SVGNameToStyleProperty(name));
-            FStyleValues->Add(text);
+            result.Include(SVGNameToStyleProperty(name.View()));
+            Add(LocalName, Value);
+        });
+    };
+    WithinChange([&] {
+        if (FStyleValues) {
+            // Each line is made from the XML's text in one conversion.
+            QByteArray line;
+            visit([&](QUtf8StringView Name, QUtf8StringView Value) {
+                line.resize(0); // keeps the buffer: clear would free it
+                line.append(Name.data(), Name.size()).append(PackedSeparator).append(Value.data(), Value.size());
+                FStyleValues->Add(QString::fromUtf8(line));
+            });
+            return;
+        }
+        // Sized first, so that the buffer holds no growth slack: every element keeps one.
+        qsizetype size = FPacked.size();
+        visit([&](QUtf8StringView Name, QUtf8StringView Value) { size += Name.size() + Value.size() + 2; });
+        if (size == FPacked.size())
+            return;
+        FDeclarations.reset();
+        FPacked.reserve(size);
+        result = {};
+        visit([&](QUtf8StringView Name, QUtf8StringView Value) {
+            FPacked.append(Name.data(), Name.size()).append(PackedSeparator).append(Value.data(), Value.size())
+                .append(PackedEnd);
         });
     });
     return result;
@@ -191,7 +356,7 @@ TSVGStyleProperties TSVGStyle::AddStyle(QStringView aStyles)
     if (trimmed.isEmpty())
         return result;
     const QString block = SVGRemoveComments(trimmed);
-    WithinUpdate(*FStyleValues, [&] {
+    WithinChange([&] {
         for (const QStringView item : QStringView(block).tokenize(u';')) {
             const qsizetype colon = item.indexOf(u':');
             if (colon < 0)
@@ -201,40 +366,71 @@ TSVGStyleProperties TSVGStyle::AddStyle(QStringView aStyles)
             if (name.isEmpty() && value.isEmpty())
                 continue;
             result.Include(SVGNameToStyleProperty(name));
-            FStyleValues->SetValues(name.toString(), value.toString());
+            AddDeclaration(name, value);
         }
     });
     return result;
 }
 
+void TSVGStyle::Clear()
+{
+    if (FStyleValues)
+        FStyleValues->Clear();
+    else if (!FPacked.isEmpty()) {
+        FDeclarations.reset();
+        FPacked = QByteArray();
+    }
+}
+
 void TSVGStyle::SetStyle(QStringView aStyles)
 {
-    WithinUpdate(*FStyleValues, [&] {
-        FStyleValues->Clear();
+    WithinChange([&] {
+        Clear();
         AddStyle(aStyles);
     });
 }
 
 void TSVGStyle::LoadFromXML(TXMLNode Node)
 {
-    WithinUpdate(*FStyleValues, [&] {
-        FStyleValues->Clear();
+    WithinChange([&] {
+        Clear();
         AddStyle(Node);
     });
 }
 
+bool TSVGStyle::TryGetValue(QStringView Name, QString& Value) const
+{
+    if (FStyleValues) {
+        const int index = FStyleValues->IndexOfName(Name);
+        if (index < 0)
+            return false;
+        Value = FStyleValues->ValueFromIndex(index);
+        return true;
+    }
+    bool found = false;
+    VisitPacked([&](QUtf8StringView LineName, QUtf8StringView LineValue) {
+        if (!SameName(LineName, Name))
+            return true;
+        Value = QString::fromUtf8(LineValue);
+        found = true;
+        return false;
+    });
+    return found;
+}
+
 QString TSVGStyle::GetStyleProp(TSVGStyleProperty Property) const
 {
-    if (Property == ipNone)
-        return {};
-    return FStyleValues->Values(SVGStylePropertyName(Property));
+    QString value;
+    if (Property != ipNone)
+        TryGetValue(SVGStylePropertyName(Property), value);
+    return value;
 }
 
 void TSVGStyle::SetStyleProp(TSVGStyleProperty Property, const QString& Value)
 {
     if (Property == ipNone)
         return;
-    FStyleValues->SetValues(SVGStylePropertyName(Property), Value);
+    AddDeclaration(SVGStylePropertyName(Property), Value);
 }
 
 void TSVGStyle::SetName(const QString& Value)
@@ -258,14 +454,21 @@ void TSVGStyle::Assign(const TPersistent* Source)
     if (Source == this)
         return;
     if (const auto* style = dynamic_cast<const TSVGStyle*>(Source)) {
-        WithinUpdate(*FStyleValues, [&] {
+        if (style->FStyleValues)
+            StyleValues(); // made before the bracket, so that it is the list's
+        WithinChange([&] {
             FName = style->FName;
-            FStyleValues->Assign(style->FStyleValues.get());
+            if (!FStyleValues && !style->FStyleValues) {
+                FDeclarations.reset();
+                FPacked = style->FPacked; // shared until either changes
+            } else {
+                StyleValues()->Assign(style->StyleValues());
+            }
         });
         return;
     }
     if (const auto* strings = dynamic_cast<const TStrings*>(Source)) {
-        FStyleValues->Assign(strings);
+        StyleValues()->Assign(strings);
         return;
     }
     TPersistent::Assign(Source);
@@ -274,7 +477,7 @@ void TSVGStyle::Assign(const TPersistent* Source)
 void TSVGStyle::AssignTo(TPersistent* Dest) const
 {
     if (auto* strings = dynamic_cast<TStrings*>(Dest)) {
-        strings->Assign(FStyleValues.get());
+        strings->Assign(StyleValues());
         return;
     }
     TPersistent::AssignTo(Dest);
@@ -282,7 +485,7 @@ void TSVGStyle::AssignTo(TPersistent* Dest) const
 
 QString TSVGStyle::ToString() const
 {
-    return FName + u" { "_qs + FStyleValues->Text() + u" }"_qs;
+    return FName + u" { "_qs + StyleValues()->Text() + u" }"_qs;
 }
 
 QStringView SVGWithoutImportant(QStringView Value, bool& Important)

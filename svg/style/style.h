@@ -6,12 +6,17 @@
 //   TSVGStyle rule(u"rect"_qs, u"fill: red; stroke: blue"_qs);
 //   rule.GetStyleProp(ipFill);              // "red"
 //   rule.ToString();                        // "rect { fill=red\nstroke=blue\n }"
+//
+// The declarations are kept packed (one UTF-8 buffer) until StyleValues is first asked
+// for; from then on the string list holds them. Every element keeps one style with all
+// its attributes, and a string list with a string per line cost 400 bytes per element.
 
 #include "platform/persistent.h"
 #include "platform/string_list.h"
 #include "platform/xml/node.h"
 #include "svg/values/style_property.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <memory>
@@ -61,6 +66,9 @@ public:
     // The value stored under the property's CSS name (names compare without regard to
     // case); "" when there is none, and for ipNone.
     QString GetStyleProp(TSVGStyleProperty Property) const;
+    // The value of the first declaration named Name (names compare without regard to
+    // case), property or not; false when there is none.
+    bool TryGetValue(QStringView Name, QString& Value) const;
     // Sets it; an empty Value removes the entry. ipNone has no name: nothing happens.
     void SetStyleProp(TSVGStyleProperty Property, const QString& Value);
 
@@ -165,8 +173,9 @@ public:
     QString Writing_Mode() const { return GetStyleProp(ipWritingMode); }
     void SetWriting_Mode(const QString& Value) { SetStyleProp(ipWritingMode, Value); }
 
-    // The declarations, one "name=value" line each, in the order they were added.
-    TStringList* StyleValues() const { return FStyleValues.get(); }
+    // The declarations, one "name=value" line each, in the order they were added. Made
+    // on first call from the packed declarations.
+    TStringList* StyleValues() const;
     // The trimmed text of every property the declarations name (the first entry of a
     // name counts, as for GetStyleProp), in property order. Read once and kept until
     // the declarations change: the cascade applies one rule to many elements.
@@ -196,11 +205,31 @@ public:
     QString ToString() const;
 
 private:
-    std::unique_ptr<TStringList> FStyleValues;
+    // Until the list is made: calls Line(Name, Value) for each packed declaration in
+    // order, while it returns true.
+    template <typename Visit>
+    void VisitPacked(Visit Line) const;
+    // The list's SetValues on the packed declarations; returns whether they changed.
+    bool SetPackedValue(QStringView Name, QStringView Value);
+    // SetValues on the packed declarations or the list, announced outside a bracket.
+    void AddDeclaration(QStringView Name, QStringView Value);
+    // Apply inside one update bracket of the declarations, packed or listed.
+    template <typename Change>
+    void WithinChange(Change Apply);
+    void Clear();
+    // What follows any change of the declarations.
+    void DeclarationsChanged();
+
+    // "name=value" lines, each ended by a NUL (XML text holds none), while FStyleValues
+    // is not made.
+    mutable QByteArray FPacked;
+    mutable std::unique_ptr<TStringList> FStyleValues;
     mutable std::optional<TDeclarations> FDeclarations;
     QString FName;
     quint64 FOrder = 0;
     bool FEnabled = true;
+    // Inside WithinChange while the declarations are packed.
+    bool FUpdating = false;
 };
 
 // A declared value without a trailing "!important" (CSS's form: "!", optional blanks,

@@ -9,6 +9,9 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace velk;
 using velk::testing::MessageOf;
 
@@ -109,6 +112,50 @@ TEST(SVGStyle, ChangeEvents)
         style.SetStyleProp(ipStroke, u"red"_qs);
     });
     EXPECT_EQ(changes, 5);
+}
+
+// The declarations stay packed until the list is asked for; every step must read and
+// announce the same as on a style whose list was made first.
+TEST(SVGStyle, PackedDeclarationsBehaveAsTheList)
+{
+    const TXMLDocument doc = TXMLDocument::LoadFromBytes(
+        "<rect x='1' Fill='red' marker='url(#m)' d='M0 0&#10;L1=1' stroke-width=' 2 '/>");
+    const TXMLNode node = doc.DocumentElement();
+    const std::vector<std::function<void(TSVGStyle&)>> steps = {
+        [&](TSVGStyle& S) { S.LoadFromXML(node); },
+        [](TSVGStyle& S) { S.AddStyle(u"fill: blue; FILL: green; opacity: 0.5; x:"); },
+        [](TSVGStyle& S) { S.SetStyleProp(ipOpacity, u"0.5"_qs); }, // unchanged: no event
+        [](TSVGStyle& S) { S.SetStyleProp(ipStrokeWidth, QString()); },
+        [](TSVGStyle& S) { S.SetStyleProp(ipStroke, u"url(#a=b)"_qs); },
+        [&](TSVGStyle& S) { S.AddStyle(node); },
+        [](TSVGStyle& S) { S.SetStyle(u"stroke:red"); },
+    };
+    TSVGStyle packed;
+    TSVGStyle listed;
+    listed.StyleValues();
+    int packedChanges = 0;
+    int listedChanges = 0;
+    packed.OnChange = [&](TObject*) { ++packedChanges; };
+    listed.OnChange = [&](TObject*) { ++listedChanges; };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        steps[i](packed);
+        steps[i](listed);
+        EXPECT_EQ(packedChanges, listedChanges) << "step " << i;
+        EXPECT_EQ(packed.Declarations(), listed.Declarations()) << "step " << i;
+        for (const QString& name : {u"fill"_qs, u"FILL"_qs, u"d"_qs, u"stroke"_qs, u"marker"_qs}) {
+            QString packedValue = u"?"_qs;
+            QString listedValue = u"?"_qs;
+            EXPECT_EQ(packed.TryGetValue(name, packedValue), listed.TryGetValue(name, listedValue));
+            EXPECT_EQ(packedValue, listedValue) << "step " << i << " " << name.toStdString();
+        }
+        TSVGStyle copy;
+        copy.Assign(&packed);
+        EXPECT_EQ(copy.StyleValues()->Text(), listed.StyleValues()->Text()) << "step " << i;
+    }
+    EXPECT_EQ(packed.StyleValues()->Text(), "stroke=red\n");
+    packed.StyleValues()->Add(u"fill=blue"_qs); // the list made from the packed lines announces too
+    EXPECT_EQ(packedChanges, listedChanges + 1);
+    EXPECT_EQ(packed.GetStyleProp(ipFill), "blue");
 }
 
 TEST(SVGStyle, AssignAndToString)
