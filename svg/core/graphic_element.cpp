@@ -225,9 +225,9 @@ void TSVGGraphicElement::AssignProperties(const TPersistent* Source)
         FOpacityPreferredUnit = source->FOpacityPreferredUnit;
         FOverflow = source->Overflow();
         FDirection = source->Direction();
-        FMarkerStartURI = source->MarkerStartURI();
-        FMarkerMidURI = source->MarkerMidURI();
-        FMarkerEndURI = source->MarkerEndURI();
+        SetReference(&TReferences::MarkerStart, source->MarkerStartURI());
+        SetReference(&TReferences::MarkerMid, source->MarkerMidURI());
+        SetReference(&TReferences::MarkerEnd, source->MarkerEndURI());
         FVectorEffect = source->VectorEffect();
         FAlignmentBaseline = source->AlignmentBaseline();
         FDominantBaseline = source->DominantBaseline();
@@ -235,7 +235,7 @@ void TSVGGraphicElement::AssignProperties(const TPersistent* Source)
         FGlyphOrientationVertical = source->GlyphOrientationVertical();
         FWritingMode = source->WritingMode();
         FMatrix = source->FMatrix;
-        FClipURI = source->FClipURI;
+        SetReference(&TReferences::Clip, source->ClipURI());
         if (FInherits || source->FInherits)
             Inherits().SetValue(source->InheritedProperties());
         FStyle->Assign(source->FStyle.get());
@@ -320,12 +320,9 @@ void TSVGGraphicElement::Clear()
         FCursor = Qt::ArrowCursor;
         FFillRule = frNonZero;
         FClipRule = frNonZero;
-        FClipURI.clear();
         FClipRect = {};
         FOverflow = true;
-        FMarkerStartURI.clear();
-        FMarkerMidURI.clear();
-        FMarkerEndURI.clear();
+        FReferences.reset();
         FClippingChanged = true;
         MarkForResolution({true, true, true});
         FShape->Clear();

@@ -142,7 +142,7 @@ public:
 
     // The clip-path reference (an ID, empty for none), as stored. The setter also marks
     // the clip for resolution.
-    const QString& ClipURI() const { return FClipURI; }
+    const QString& ClipURI() const { return StoredReferences().Clip; }
     void SetClipURI(const QString& Value);
     // The graphic parent's when clip is inherited; else the bounds (GetBoundsRect) with
     // the clip offsets subtracted edge by edge.
@@ -569,6 +569,21 @@ private:
     // Step 3 of reading: the font size from the own style, relative to the parent's.
     void ReadFontSize();
 
+    // The references to other elements (clip path and markers): few elements have any,
+    // so the four are made together when the first is set.
+    struct TReferences {
+        QString Clip;
+        QString MarkerStart;
+        QString MarkerMid;
+        QString MarkerEnd;
+    };
+    const TReferences& StoredReferences() const;
+    // Sets the reference Field, making the references only for a change.
+    void SetReference(QString TReferences::*Field, const QString& Value);
+    // StoreProperty for a reference.
+    bool StoreReference(QString TReferences::*Field, const QString& Value, const QString& Effective,
+                        TSVGStyleProperty Property);
+
     // The objects an element without its own takes them from: the defaults.
     static const TSVGBrush& DefaultBrush();
     static const TSVGPen& DefaultPen();
@@ -578,63 +593,62 @@ private:
     const TSVGPen& StoredPen() const { return FPen ? *FPen : DefaultPen(); }
     const TSVGFont& StoredFont() const { return FFont ? *FFont : DefaultFont(); }
 
-    bool FVisible = true;
-    bool FDisplay = true;
+    // Grouped by size, so that a million elements carry no padding: owned objects,
+    // then the four-byte values, then the one-byte ones.
     mutable std::unique_ptr<TSVGPen> FPen;
     mutable std::unique_ptr<TSVGFont> FFont;
     mutable std::unique_ptr<TSVGBrush> FBrush;
-    Qt::CursorShape FCursor = Qt::ArrowCursor;
     std::unique_ptr<TSVGStyle> FStyle;
+    mutable std::unique_ptr<TSVGStylePropertiesSet> FPreferredStyles;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FLetterSpacing;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FKerning;
+    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FWordSpacing;
+    mutable std::unique_ptr<TSVGBaselineShiftLength> FBaselineShift;
+    mutable std::unique_ptr<TSVGStylePropertiesSet> FInherits;
+    std::unique_ptr<TReferences> FReferences;
+    // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
+    std::unique_ptr<TVelkGPPath> FShape;
+    TVelkGPCanvasSaveState* FCanvasState = nullptr;
     // The properties of FStyle that the style attribute declared (the rest came from
     // presentation attributes): the cascade ranks the two apart.
     TSVGStyleProperties FStyleAttributeProperties;
+    mutable TPositionLength FWidth;
+    mutable TPositionLength FHeight;
+    mutable TPositionLength FX;
+    mutable TPositionLength FY;
     TMatrix FMatrix = IdentityMatrix;
-    TSVGTextAlign FTextAlign = staLeading;
-    mutable bool FPenChanged = true;
-    mutable bool FFontChanged = true;
-    mutable bool FBrushChanged = true;
-    TSVGFillRule FClipRule = frNonZero;
-    TSVGFillRule FFillRule = frNonZero;
-    QString FClipURI;
-    bool FClippingChanged = true;
-    // Set while the cascade applies this element's declarations: its children are
-    // styled (and marked) right after, so marking stops at this element.
-    bool FStylingSelf = false;
     TRectF FClipRect;
     float FOpacity = 1;
-    bool FOverflow = true;
-    QString FMarkerEndURI;
-    QString FMarkerStartURI;
-    QString FMarkerMidURI;
     // color's initial value is black: currentColor paints black when no color is given.
     TVelkGPColor FColor = 0xFF000000;
+    Qt::CursorShape FCursor = Qt::ArrowCursor;
+    TSVGTextAlign FTextAlign = staLeading;
+    TSVGFillRule FClipRule = frNonZero;
+    TSVGFillRule FFillRule = frNonZero;
     TSVGColorInterpolation FColorInterpolation = sciSRGB;
     TSVGColorRendering FColorRendering = clrnAuto;
     TSVGTextRendering FTextRendering = txrnAuto;
     TSVGShapeRendering FShapeRendering = srnAuto;
     TSVGVectorEffect FVectorEffect = veNone;
-    mutable std::unique_ptr<TSVGStylePropertiesSet> FPreferredStyles;
-    bool FParentPreferredStyles = true;
     TSVGUnit FOpacityPreferredUnit = suNone;
-    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FLetterSpacing;
-    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FKerning;
-    mutable std::unique_ptr<TSVGStylePropertyAutoLength> FWordSpacing;
     TSVGGlyphOrientationHorizontal FGlyphOrientationHorizontal = oh0Deg;
     TSVGGlyphOrientationVertical FGlyphOrientationVertical = ovAuto;
     TSVGWritingMode FWritingMode = wmLeftRight_TopBottom;
     TSVGDirection FDirection = dirLeftToRight;
     TSVGAlignmentBaseline FAlignmentBaseline = abAuto;
-    mutable std::unique_ptr<TSVGBaselineShiftLength> FBaselineShift;
     TSVGDominantBaseline FDominantBaseline = dbAuto;
-    mutable std::unique_ptr<TSVGStylePropertiesSet> FInherits;
-    mutable TPositionLength FWidth;
-    mutable TPositionLength FHeight;
-    mutable TPositionLength FX;
-    mutable TPositionLength FY;
-    // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
-    std::unique_ptr<TVelkGPPath> FShape;
+    bool FVisible = true;
+    bool FDisplay = true;
+    mutable bool FPenChanged = true;
+    mutable bool FFontChanged = true;
+    mutable bool FBrushChanged = true;
+    bool FClippingChanged = true;
+    // Set while the cascade applies this element's declarations: its children are
+    // styled (and marked) right after, so marking stops at this element.
+    bool FStylingSelf = false;
+    bool FOverflow = true;
+    bool FParentPreferredStyles = true;
     bool FShapeCacheChanged = true;
-    TVelkGPCanvasSaveState* FCanvasState = nullptr;
 };
 
 // Entity references become groups that read the entity's content; these bound how deep

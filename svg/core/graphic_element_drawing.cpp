@@ -411,10 +411,10 @@ TSVGGraphicElement* TSVGGraphicElement::ClipURIElement() const
         if (const TSVGGraphicElement* parent = GetGraphicParent())
             return parent->ClipURIElement();
     const TSVGDocument* owner = Owner();
-    if (FClipURI.isEmpty() || !owner)
+    if (ClipURI().isEmpty() || !owner)
         return nullptr;
     TSVGElement* element = nullptr;
-    if (!owner->AllItems().TryGetValue(FClipURI, element) || !element || element->SVGType() != etClipPath)
+    if (!owner->AllItems().TryGetValue(ClipURI(), element) || !element || element->SVGType() != etClipPath)
         return nullptr;
     return element->AsGraphicElement();
 }

@@ -44,6 +44,31 @@ bool TSVGGraphicElement::StoreProperty(T& Field, const T& Value, const T& Effect
     return true;
 }
 
+const TSVGGraphicElement::TReferences& TSVGGraphicElement::StoredReferences() const
+{
+    static const TReferences none;
+    return FReferences ? *FReferences : none;
+}
+
+void TSVGGraphicElement::SetReference(QString TReferences::*Field, const QString& Value)
+{
+    if (StoredReferences().*Field == Value)
+        return;
+    if (!FReferences)
+        FReferences = std::make_unique<TReferences>();
+    (*FReferences).*Field = Value;
+}
+
+bool TSVGGraphicElement::StoreReference(QString TReferences::*Field, const QString& Value, const QString& Effective,
+                                        TSVGStyleProperty Property)
+{
+    if (StoredReferences().*Field == Value && !(IsInherited(Property) && Effective != Value))
+        return false;
+    if (!FReferences)
+        FReferences = std::make_unique<TReferences>();
+    return StoreProperty((*FReferences).*Field, Value, Effective, Property);
+}
+
 const TSVGGraphicElement* TSVGGraphicElement::InheritedFrom(TSVGStyleProperty Property) const
 {
     return IsInherited(Property) ? GetGraphicParent() : nullptr;
@@ -234,36 +259,36 @@ const QString& TSVGGraphicElement::MarkerStartURI() const
 {
     if (const TSVGGraphicElement* parent = InheritedFrom(ipMarkerStart))
         return parent->MarkerStartURI();
-    return FMarkerStartURI;
+    return StoredReferences().MarkerStart;
 }
 
 void TSVGGraphicElement::SetMarkerStartURI(const QString& Value)
 {
-    StoreProperty(FMarkerStartURI, Value, MarkerStartURI(), ipMarkerStart);
+    StoreReference(&TReferences::MarkerStart, Value, MarkerStartURI(), ipMarkerStart);
 }
 
 const QString& TSVGGraphicElement::MarkerMidURI() const
 {
     if (const TSVGGraphicElement* parent = InheritedFrom(ipMarkerMid))
         return parent->MarkerMidURI();
-    return FMarkerMidURI;
+    return StoredReferences().MarkerMid;
 }
 
 void TSVGGraphicElement::SetMarkerMidURI(const QString& Value)
 {
-    StoreProperty(FMarkerMidURI, Value, MarkerMidURI(), ipMarkerMid);
+    StoreReference(&TReferences::MarkerMid, Value, MarkerMidURI(), ipMarkerMid);
 }
 
 const QString& TSVGGraphicElement::MarkerEndURI() const
 {
     if (const TSVGGraphicElement* parent = InheritedFrom(ipMarkerEnd))
         return parent->MarkerEndURI();
-    return FMarkerEndURI;
+    return StoredReferences().MarkerEnd;
 }
 
 void TSVGGraphicElement::SetMarkerEndURI(const QString& Value)
 {
-    StoreProperty(FMarkerEndURI, Value, MarkerEndURI(), ipMarkerEnd);
+    StoreReference(&TReferences::MarkerEnd, Value, MarkerEndURI(), ipMarkerEnd);
 }
 
 bool TSVGGraphicElement::Overflow() const
@@ -347,7 +372,7 @@ void TSVGGraphicElement::SetOpacityPreferredUnit(TSVGUnit Value)
 
 void TSVGGraphicElement::SetClipURI(const QString& Value)
 {
-    if (StoreProperty(FClipURI, Value, FClipURI, ipClipPath))
+    if (StoreReference(&TReferences::Clip, Value, ClipURI(), ipClipPath))
         FClippingChanged = true;
 }
 

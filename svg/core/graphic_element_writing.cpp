@@ -89,7 +89,7 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
         return u"rect("_qs + number(FClipRect.Top) + u' ' + number(FClipRect.Right) + u' ' +
                number(FClipRect.Bottom) + u' ' + number(FClipRect.Left) + u')';
     case ipClipPath:
-        return FClipURI.isEmpty() ? u"none"_qs : URLText(FClipURI);
+        return ClipURI().isEmpty() ? u"none"_qs : URLText(ClipURI());
     case ipClipRule:
         return SVGKeywordToStr(FClipRule);
     case ipColor:
@@ -147,11 +147,11 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
     case ipLetterSpacing:
         return AutoLengthText(LetterSpacing(), Property, FormatStr);
     case ipMarkerEnd:
-        return FMarkerEndURI;
+        return StoredReferences().MarkerEnd;
     case ipMarkerMid:
-        return FMarkerMidURI;
+        return StoredReferences().MarkerMid;
     case ipMarkerStart:
-        return FMarkerStartURI;
+        return StoredReferences().MarkerStart;
     case ipOpacity:
         return FOpacityPreferredUnit == suPercent ? SVGFormatValue(FOpacity, suPercent, FormatStr) : number(FOpacity);
     case ipOverflow:
@@ -212,7 +212,7 @@ void TSVGGraphicElement::WriteAttributes(TXMLNode Node)
     for (const TSVGStyleProperty property : WrittenProperties) {
         QString value = PropertyText(property, format);
         // A reference to nothing would not read back as anything.
-        if (property == ipClipPath && !(Owner() && !FClipURI.isEmpty() && Owner()->AllItems().ContainsKey(FClipURI)))
+        if (property == ipClipPath && !(Owner() && !ClipURI().isEmpty() && Owner()->AllItems().ContainsKey(ClipURI())))
             value.clear();
         SVGWriteStyleProperty(Node, property, value, true, inherits.Contains(property), preferred.Contains(property),
                               StylePropertyDefault(property));

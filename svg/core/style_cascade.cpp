@@ -400,7 +400,7 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     // 14. Clipping.
     apply(ipClipPath, [&](QStringView Value) {
         bool inherit = false;
-        FClipURI = SVGParseStyleURI(Value, FClipURI, inherit);
+        SetReference(&TReferences::Clip, SVGParseStyleURI(Value, ClipURI(), inherit));
     });
     keyword(ipClipRule, FClipRule);
     apply(ipClip, [&](QStringView Value) {
@@ -412,17 +412,17 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
 
     // 15. Markers: a marker shorthand sets all three and hides the three longhands.
     const bool shorthand = !text[ipMarker].isEmpty();
-    const auto marker = [&](TSVGStyleProperty Property, QString& Field) {
+    const auto marker = [&](TSVGStyleProperty Property, QString TReferences::*Field) {
         const QStringView value = text[shorthand ? ipMarker : Property];
         if (value.isEmpty())
             return;
         bool inherit = IsInherited(Property);
-        Field = SVGParseStyleURI(value, Field, inherit);
+        SetReference(Field, SVGParseStyleURI(value, StoredReferences().*Field, inherit));
         SetInheritedFlag(Property, inherit);
     };
-    marker(ipMarkerStart, FMarkerStartURI);
-    marker(ipMarkerMid, FMarkerMidURI);
-    marker(ipMarkerEnd, FMarkerEndURI);
+    marker(ipMarkerStart, &TReferences::MarkerStart);
+    marker(ipMarkerMid, &TReferences::MarkerMid);
+    marker(ipMarkerEnd, &TReferences::MarkerEnd);
 
     if (!FStylingSelf)
         MarkForResolution({true, true, true});

@@ -12,10 +12,12 @@
 #include <QStringView>
 #include <Qt>
 
+#include <cstdint>
+
 namespace velk {
 
 // text-anchor: "start" staLeading, "middle" staCenter, "end" staTrailing.
-enum TSVGTextAlign { staCenter, staLeading, staTrailing };
+enum TSVGTextAlign : std::uint8_t { staCenter, staLeading, staTrailing };
 
 // The decorations a backend font has no style bit for.
 enum TExtendedFontStyle { fsOverline, fsBlink };

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -37,19 +38,19 @@ enum TSVGAlign {
 };
 
 // shape-rendering
-enum TSVGShapeRendering { srnNone, srnAuto, srnOptimizeSpeed, srnCrispEdges, srnGeometricPrecision };
+enum TSVGShapeRendering : std::uint8_t { srnNone, srnAuto, srnOptimizeSpeed, srnCrispEdges, srnGeometricPrecision };
 
 // color-rendering
-enum TSVGColorRendering { clrnNone, clrnAuto, clrnOptimizeSpeed, clrnOptimizeQuality };
+enum TSVGColorRendering : std::uint8_t { clrnNone, clrnAuto, clrnOptimizeSpeed, clrnOptimizeQuality };
 
 // text-rendering
-enum TSVGTextRendering { txrnNone, txrnAuto, txrnOptimizeSpeed, txrnOptimizeLegibility, txrnGeometricPrecision };
+enum TSVGTextRendering : std::uint8_t { txrnNone, txrnAuto, txrnOptimizeSpeed, txrnOptimizeLegibility, txrnGeometricPrecision };
 
 // color-interpolation
-enum TSVGColorInterpolation { sciNone, sciAuto, sciSRGB, sciLinearRGB };
+enum TSVGColorInterpolation : std::uint8_t { sciNone, sciAuto, sciSRGB, sciLinearRGB };
 
 // alignment-baseline
-enum TSVGAlignmentBaseline {
+enum TSVGAlignmentBaseline : std::uint8_t {
     abNone,
     abAuto,
     abBaseline,
@@ -69,7 +70,7 @@ enum TSVGAlignmentBaseline {
 enum TSVGBaselineShift { bsNone, bsBaseline, bsSubscript, bsSuperscript, bsPercentage, bsLength };
 
 // dominant-baseline
-enum TSVGDominantBaseline {
+enum TSVGDominantBaseline : std::uint8_t {
     dbNone,
     dbAuto,
     dbUseScript,
@@ -90,10 +91,10 @@ enum TSVGTextPathMethod { tpmNone, tpmAlign, tpmStretch };
 enum TSVGTextPathSpacing { tpsNone, tpsExact, tpsAuto };
 
 // direction
-enum TSVGDirection { dirNone, dirLeftToRight, dirRightToLeft };
+enum TSVGDirection : std::uint8_t { dirNone, dirLeftToRight, dirRightToLeft };
 
 // writing-mode
-enum TSVGWritingMode {
+enum TSVGWritingMode : std::uint8_t {
     wmNone,
     wmLeftRight_TopBottom,
     wmRightLeft_TopBottom,
@@ -105,14 +106,14 @@ enum TSVGWritingMode {
 
 // glyph-orientation-vertical and glyph-orientation-horizontal. They are angles rather
 // than keywords: svg/values/angle.h reads and writes them.
-enum TSVGGlyphOrientationVertical { ovNone, ovAuto, ov0Deg, ov90Deg, ov180Deg, ov270Deg };
-enum TSVGGlyphOrientationHorizontal { ohNone, oh0Deg, oh90Deg, oh180Deg, oh270Deg };
+enum TSVGGlyphOrientationVertical : std::uint8_t { ovNone, ovAuto, ov0Deg, ov90Deg, ov180Deg, ov270Deg };
+enum TSVGGlyphOrientationHorizontal : std::uint8_t { ohNone, oh0Deg, oh90Deg, oh180Deg, oh270Deg };
 
 // fill-rule and clip-rule
-enum TSVGFillRule { frNone, frNonZero, frEvenOdd };
+enum TSVGFillRule : std::uint8_t { frNone, frNonZero, frEvenOdd };
 
 // vector-effect
-enum TSVGVectorEffect { veNone, veNonScalingStroke };
+enum TSVGVectorEffect : std::uint8_t { veNone, veNonScalingStroke };
 
 // markerUnits
 enum TSVGMarkerUnit { muNone, muStrokeWidth, muUserSpaceOnUse };

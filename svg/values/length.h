@@ -20,12 +20,13 @@
 #include <QString>
 #include <QStringView>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace velk {
 
-enum TSVGUnit {
+enum TSVGUnit : std::uint8_t {
     suNone,
     suPixels,
     suPoints,
