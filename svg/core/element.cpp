@@ -66,8 +66,9 @@ TSVGElement::~TSVGElement()
     }
     NotifyListeners(1);
     ClearListeners();
-    for (TSVGElement* notifier : std::exchange(FListenedTo, {}))
-        notifier->FListeners.Remove(this);
+    if (FLinks)
+        for (TSVGElement* notifier : std::exchange(FLinks->ListenedTo, {}))
+            notifier->FLinks->Listeners.Remove(this);
     if (FOwner && !FID.isEmpty())
         FOwner->LeaveID(this, FID);
 }
@@ -334,38 +335,55 @@ void TSVGElement::EndUpdate()
         Changed();
 }
 
+TSVGElement::TListenerLinks& TSVGElement::Links()
+{
+    if (!FLinks)
+        FLinks = std::make_unique<TListenerLinks>();
+    return *FLinks;
+}
+
+const TSVGElementList& TSVGElement::Listeners() const
+{
+    static const TSVGElementList empty;
+    return FLinks ? FLinks->Listeners : empty;
+}
+
 void TSVGElement::ChangeNotification(TSVGElement* aListener)
 {
-    if (!aListener || FListeners.Contains(aListener))
+    if (!aListener || Listeners().Contains(aListener))
         return;
-    FListeners.Add(aListener);
-    aListener->FListenedTo.push_back(this);
+    Links().Listeners.Add(aListener);
+    aListener->Links().ListenedTo.push_back(this);
 }
 
 void TSVGElement::RemoveChangeNotification(TSVGElement* aListener)
 {
-    if (FListeners.Remove(aListener) < 0)
+    if (!FLinks || FLinks->Listeners.Remove(aListener) < 0)
         return;
-    std::vector<TSVGElement*>& notifiers = aListener->FListenedTo;
+    std::vector<TSVGElement*>& notifiers = aListener->FLinks->ListenedTo;
     notifiers.erase(std::find(notifiers.begin(), notifiers.end(), this));
 }
 
 void TSVGElement::ClearListeners()
 {
-    for (TSVGElement* listener : FListeners) {
-        std::vector<TSVGElement*>& notifiers = listener->FListenedTo;
+    if (!FLinks)
+        return;
+    for (TSVGElement* listener : FLinks->Listeners) {
+        std::vector<TSVGElement*>& notifiers = listener->FLinks->ListenedTo;
         notifiers.erase(std::find(notifiers.begin(), notifiers.end(), this));
     }
-    FListeners.Clear();
+    FLinks->Listeners.Clear();
 }
 
 void TSVGElement::NotifyListeners(int Flag)
 {
+    if (!FLinks)
+        return;
     // A listener may unregister itself or others (or be destroyed) while it is told:
     // walk a copy and skip those no longer listening.
-    const std::vector<TSVGElement*> listeners = FListeners.ToVector();
+    const std::vector<TSVGElement*> listeners = FLinks->Listeners.ToVector();
     for (TSVGElement* listener : listeners)
-        if (FListeners.Contains(listener))
+        if (FLinks->Listeners.Contains(listener))
             listener->ElementNotification(this, Flag);
 }
 

@@ -284,7 +284,7 @@ public:
     // Both ends keep the link, so that destroying either end removes it.
     virtual void ChangeNotification(TSVGElement* aListener);
     virtual void RemoveChangeNotification(TSVGElement* aListener);
-    const TSVGElementList& Listeners() const { return FListeners; }
+    const TSVGElementList& Listeners() const;
     // ElementNotification(this, Flag) on every listener, in order; a listener removed
     // during the loop is not called any more. Flag 1: this element is being destroyed.
     virtual void NotifyListeners(int Flag);
@@ -414,6 +414,13 @@ private:
     void CheckNewChild(TSVGElement* Item);
     // Drops the links to the listeners (both ends).
     void ClearListeners();
+    // The listener links, made on first use: almost no element has any.
+    struct TListenerLinks {
+        TSVGElementList Listeners;
+        // The elements this element listens to (the other end of their Listeners).
+        std::vector<TSVGElement*> ListenedTo;
+    };
+    TListenerLinks& Links();
 
     QString FID;
     TSVGDocument* FOwner;
@@ -428,9 +435,7 @@ private:
     mutable std::unique_ptr<TStringList> FRequiredFeatures;
     mutable std::unique_ptr<TStringList> FRequiredExtensions;
     bool FEnabled = true;
-    TSVGElementList FListeners;
-    // The elements this element listens to (the other end of their FListeners).
-    std::vector<TSVGElement*> FListenedTo;
+    std::unique_ptr<TListenerLinks> FLinks;
     TSVGStyleProperties FAttributes;
     TSVGElementState FElementState;
 };
