@@ -414,7 +414,7 @@ TSVGGraphicElement* TSVGGraphicElement::ClipURIElement() const
     if (FClipURI.isEmpty() || !owner)
         return nullptr;
     TSVGElement* element = nullptr;
-    if (!owner->AllItems().TryGetValue(FClipURI, element) || !element || element->SVGType() != etClipPath)
+    if (!owner->FindID(FClipURI, element) || !element || element->SVGType() != etClipPath)
         return nullptr;
     return element->AsGraphicElement();
 }

@@ -212,7 +212,8 @@ void TSVGGraphicElement::WriteAttributes(TXMLNode Node)
     for (const TSVGStyleProperty property : WrittenProperties) {
         QString value = PropertyText(property, format);
         // A reference to nothing would not read back as anything.
-        if (property == ipClipPath && !(Owner() && !FClipURI.isEmpty() && Owner()->AllItems().ContainsKey(FClipURI)))
+        TSVGElement* clip = nullptr;
+        if (property == ipClipPath && !(Owner() && !FClipURI.isEmpty() && Owner()->FindID(FClipURI, clip)))
             value.clear();
         SVGWriteStyleProperty(Node, property, value, true, inherits.Contains(property), preferred.Contains(property),
                               StylePropertyDefault(property));
