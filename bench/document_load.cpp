@@ -52,7 +52,7 @@ void BM_DocumentLoad(benchmark::State& State)
         QBuffer buffer(&text);
         buffer.open(QIODevice::ReadOnly);
         doc->LoadFromStream(buffer); // parse, build the tree, free the XML DOM
-        benchmark::DoNotOptimize(doc->AllItems().Count());
+        benchmark::DoNotOptimize(doc->Count());
         State.PauseTiming(); // destroying is not loading
         doc.reset();
         State.ResumeTiming();

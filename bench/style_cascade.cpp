@@ -115,7 +115,7 @@ void BM_Load(benchmark::State& State)
         const auto start = std::chrono::steady_clock::now();
         doc->LoadFromText(text);
         FastestLoad[size] = std::min(FastestLoad[size], Seconds(start));
-        benchmark::DoNotOptimize(doc->AllItems().Count());
+        benchmark::DoNotOptimize(doc->Count());
         State.PauseTiming(); // destroying is not loading
         doc.reset();
         State.ResumeTiming();

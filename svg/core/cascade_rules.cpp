@@ -78,7 +78,9 @@ std::vector<int> TSVGCascadeRules::Candidates(const TSVGElement& Element) const
     };
     if (!FByType.isEmpty())
         add(FByType, Element.SVGTypeName());
-    if (!FByID.isEmpty() && !Element.ID().isEmpty())
+    // No ID selector names a provisional ID (a "#" ends an ID's name), whose text is
+    // not made for it; an attribute selector on id still sees it.
+    if (!FByID.isEmpty() && !Element.HasProvisionalID() && !Element.ID().isEmpty())
         add(FByID, Element.ID());
     if (!FByClass.isEmpty() && Element.HasClasses()) {
         const TStrings& classes = Element.Classes();

@@ -6,6 +6,8 @@
 #include "svg/values/xml_attributes.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace velk {
 
@@ -27,6 +29,29 @@ TSVGElementType SVGNameToElementType(QStringView Name)
 QStringList SVGSplitItems(QStringView Text)
 {
     return SVGSplitStrings(Text, u", ");
+}
+
+QString SVGProvisionalID(int Number)
+{
+    return QString::number(Number).prepend(ProvisionalIDPrefix);
+}
+
+int SVGProvisionalNumber(QStringView Key)
+{
+    if (!Key.startsWith(ProvisionalIDPrefix))
+        return -1;
+    const QStringView digits = Key.mid(ProvisionalIDPrefix.size());
+    // As QString::number writes it: no sign, no leading zero, within int.
+    constexpr qsizetype MaxDigits = std::numeric_limits<int>::digits10 + 1;
+    if (digits.isEmpty() || digits.size() > MaxDigits || (digits.size() > 1 && digits.front() == u'0'))
+        return -1;
+    qint64 number = 0;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c.unicode() - u'0');
+    }
+    return number <= std::numeric_limits<int>::max() ? static_cast<int>(number) : -1;
 }
 
 const TClassInfo& TSVGElement::StaticClass()
@@ -52,7 +77,7 @@ TSVGElement::TSVGElement(TSVGDocument* aOwner)
 {
     FItems.OnNotify = [this](TSVGElement* const& Item, TCollectionNotification Action) { ItemsNotify(Item, Action); };
     if (FOwner)
-        SetID(FOwner->NewProvisionalID());
+        FProvisionalID = FOwner->NewProvisionalID(this);
 }
 
 TSVGElement::~TSVGElement()
@@ -66,10 +91,11 @@ TSVGElement::~TSVGElement()
     }
     NotifyListeners(1);
     ClearListeners();
-    for (TSVGElement* notifier : std::exchange(FListenedTo, {}))
-        notifier->FListeners.Remove(this);
-    if (FOwner && !FID.isEmpty())
-        FOwner->LeaveID(this, FID);
+    if (FLinks)
+        for (TSVGElement* notifier : std::exchange(FLinks->ListenedTo, {}))
+            notifier->FLinks->Listeners.Remove(this);
+    if (FOwner)
+        LeaveOwnID();
 }
 
 TStringList& TSVGElement::Strings(std::unique_ptr<TStringList>& List) const
@@ -152,7 +178,7 @@ void TSVGElement::AssignProperties(const TPersistent* Source)
     const auto* source = dynamic_cast<const TSVGElement*>(Source);
     if (!source || source == this)
         return;
-    SetID(source->FID);
+    SetID(source->ID());
     SetTitle(source->FTitle);
     SetLanguage(source->FLanguage);
     FAttributes = source->FAttributes;
@@ -264,17 +290,36 @@ TSVGCustomViewBox* TSVGElement::GetNearestViewBox()
 
 // --- Own values ---
 
+const QString& TSVGElement::ProvisionalIDText() const
+{
+    FID = SVGProvisionalID(FProvisionalID);
+    return FID;
+}
+
+bool TSVGElement::IDEquals(QStringView Value) const
+{
+    return FProvisionalID < 0 ? FID == Value : SVGProvisionalNumber(Value) == FProvisionalID;
+}
+
 void TSVGElement::SetID(const QString& Key)
 {
-    if (Key == FID)
+    if (IDEquals(Key))
         return;
     if (FOwner) {
         if (!Key.isEmpty())
             FOwner->EnterID(this, Key);
-        if (!FID.isEmpty())
-            FOwner->LeaveID(this, FID);
+        LeaveOwnID();
     }
     FID = Key;
+    FProvisionalID = -1;
+}
+
+void TSVGElement::LeaveOwnID()
+{
+    if (FProvisionalID >= 0)
+        FOwner->LeaveProvisionalID(this, FProvisionalID);
+    else if (!FID.isEmpty())
+        FOwner->LeaveID(this, FID);
 }
 
 void TSVGElement::SetEnabled(bool Value)
@@ -334,38 +379,55 @@ void TSVGElement::EndUpdate()
         Changed();
 }
 
+TSVGElement::TListenerLinks& TSVGElement::Links()
+{
+    if (!FLinks)
+        FLinks = std::make_unique<TListenerLinks>();
+    return *FLinks;
+}
+
+const TSVGElementList& TSVGElement::Listeners() const
+{
+    static const TSVGElementList empty;
+    return FLinks ? FLinks->Listeners : empty;
+}
+
 void TSVGElement::ChangeNotification(TSVGElement* aListener)
 {
-    if (!aListener || FListeners.Contains(aListener))
+    if (!aListener || Listeners().Contains(aListener))
         return;
-    FListeners.Add(aListener);
-    aListener->FListenedTo.push_back(this);
+    Links().Listeners.Add(aListener);
+    aListener->Links().ListenedTo.push_back(this);
 }
 
 void TSVGElement::RemoveChangeNotification(TSVGElement* aListener)
 {
-    if (FListeners.Remove(aListener) < 0)
+    if (!FLinks || FLinks->Listeners.Remove(aListener) < 0)
         return;
-    std::vector<TSVGElement*>& notifiers = aListener->FListenedTo;
+    std::vector<TSVGElement*>& notifiers = aListener->FLinks->ListenedTo;
     notifiers.erase(std::find(notifiers.begin(), notifiers.end(), this));
 }
 
 void TSVGElement::ClearListeners()
 {
-    for (TSVGElement* listener : FListeners) {
-        std::vector<TSVGElement*>& notifiers = listener->FListenedTo;
+    if (!FLinks)
+        return;
+    for (TSVGElement* listener : FLinks->Listeners) {
+        std::vector<TSVGElement*>& notifiers = listener->FLinks->ListenedTo;
         notifiers.erase(std::find(notifiers.begin(), notifiers.end(), this));
     }
-    FListeners.Clear();
+    FLinks->Listeners.Clear();
 }
 
 void TSVGElement::NotifyListeners(int Flag)
 {
+    if (!FLinks)
+        return;
     // A listener may unregister itself or others (or be destroyed) while it is told:
     // walk a copy and skip those no longer listening.
-    const std::vector<TSVGElement*> listeners = FListeners.ToVector();
+    const std::vector<TSVGElement*> listeners = FLinks->Listeners.ToVector();
     for (TSVGElement* listener : listeners)
-        if (FListeners.Contains(listener))
+        if (FLinks->Listeners.Contains(listener))
             listener->ElementNotification(this, Flag);
 }
 
@@ -556,7 +618,8 @@ int TSVGElement::Matches(QStringView /*Selector*/) const
 
 void TSVGElement::ReadAttributes(TXMLNode Node)
 {
-    SetID(SVGReadAttribute(Node, QStringLiteral("id"), FID));
+    if (const std::optional<QString> id = SVGFindAttribute(Node, QStringLiteral("id")))
+        SetID(*id);
     SetLanguage(SVGReadAttribute(Node, QStringLiteral("lang")));
     QString title = SVGReadChildText(Node, QStringLiteral("title"));
     if (title.isEmpty())
@@ -586,7 +649,8 @@ void TSVGElement::ReadAttributes(TXMLNode Node)
 
 void TSVGElement::WriteAttributes(TXMLNode Node)
 {
-    SVGWriteAttribute(Node, QStringLiteral("id"), FID, FID.isEmpty() || FID.startsWith(ProvisionalIDPrefix));
+    SVGWriteAttribute(Node, QStringLiteral("id"), FID,
+                      FProvisionalID >= 0 || FID.isEmpty() || FID.startsWith(ProvisionalIDPrefix));
     SVGWriteAttribute(Node, QStringLiteral("lang"), FLanguage, FLanguage.isEmpty());
     SVGWriteChildText(Node, QStringLiteral("title"), FTitle, FTitle.isEmpty());
     const TStrings& lines = StringsOrEmpty(FDescription);

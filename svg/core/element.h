@@ -143,14 +143,21 @@ using TSVGFindOptions = TSet<TSVGFindOption>;
 class TSVGElement;
 using TSVGElementList = TVelkAssignList<TSVGElement*>;
 
+// The provisional ID of number Number: "ID#" and the number.
+QString SVGProvisionalID(int Number);
+// The number n of a key that reads exactly as SVGProvisionalID(n) makes it, else -1.
+int SVGProvisionalNumber(QStringView Key);
+
 class TSVGElement : public TPersistent {
 public:
     static const TClassInfo& StaticClass();
     const TClassInfo& ClassInfo() const override { return StaticClass(); }
 
     // A new element owned by aOwner (nil for a free-standing root). With an owner the
-    // element gets a provisional ID "ID#n" that is never written to XML. The owner must
-    // outlive the element: the element leaves the owner's ID table when destroyed.
+    // element gets a provisional ID "ID#n" that is never written to XML (its text is
+    // made when first asked for, its table entry when the table is first read). The
+    // owner must outlive the element: the element leaves the owner's ID table when
+    // destroyed.
     explicit TSVGElement(TSVGDocument* aOwner = nullptr);
     // Destroys the subtree, leaves the parent, tells the listeners (flag 1), drops the
     // listener links in both directions and the ID table entry.
@@ -232,7 +239,12 @@ public:
 
     // --- Own values ---
 
-    const QString& ID() const { return FID; }
+    // The given ID, or the provisional one (its text is made on the first call).
+    const QString& ID() const { return FProvisionalID < 0 || !FID.isEmpty() ? FID : ProvisionalIDText(); }
+    // Whether the ID is Value, without making the text of a provisional ID.
+    bool IDEquals(QStringView Value) const;
+    // Whether the ID is a provisional one (given at construction, not by SetID).
+    bool HasProvisionalID() const { return FProvisionalID >= 0; }
     // Registers the element under Key in its owner's ID table (Add under
     // soEnforceUniqueID, which raises on a duplicate and changes nothing; otherwise the
     // entry goes to the first carrier of the ID in document order), then gives the old
@@ -284,7 +296,7 @@ public:
     // Both ends keep the link, so that destroying either end removes it.
     virtual void ChangeNotification(TSVGElement* aListener);
     virtual void RemoveChangeNotification(TSVGElement* aListener);
-    const TSVGElementList& Listeners() const { return FListeners; }
+    const TSVGElementList& Listeners() const;
     // ElementNotification(this, Flag) on every listener, in order; a listener removed
     // during the loop is not called any more. Flag 1: this element is being destroyed.
     virtual void NotifyListeners(int Flag);
@@ -414,8 +426,20 @@ private:
     void CheckNewChild(TSVGElement* Item);
     // Drops the links to the listeners (both ends).
     void ClearListeners();
+    // The listener links, made on first use: almost no element has any.
+    struct TListenerLinks {
+        TSVGElementList Listeners;
+        // The elements this element listens to (the other end of their Listeners).
+        std::vector<TSVGElement*> ListenedTo;
+    };
+    TListenerLinks& Links();
+    // Makes the text of the provisional ID into FID.
+    const QString& ProvisionalIDText() const;
+    // Gives the current ID up in the owner's table.
+    void LeaveOwnID();
 
-    QString FID;
+    // The ID given by SetID, or the text of the provisional ID once made.
+    mutable QString FID;
     TSVGDocument* FOwner;
     TSVGElementList FItems;
     QString FTitle;
@@ -423,14 +447,14 @@ private:
     TSVGElement* FParent = nullptr;
     mutable std::unique_ptr<TStringList> FClasses;
     int FUpdateCount = 0;
+    // The number of the provisional ID; -1 when the ID was given by SetID (or there is none).
+    int FProvisionalID = -1;
     QString FLanguage;
     mutable std::unique_ptr<TStringList> FSystemLanguages;
     mutable std::unique_ptr<TStringList> FRequiredFeatures;
     mutable std::unique_ptr<TStringList> FRequiredExtensions;
     bool FEnabled = true;
-    TSVGElementList FListeners;
-    // The elements this element listens to (the other end of their FListeners).
-    std::vector<TSVGElement*> FListenedTo;
+    std::unique_ptr<TListenerLinks> FLinks;
     TSVGStyleProperties FAttributes;
     TSVGElementState FElementState;
 };

@@ -414,7 +414,7 @@ TSVGGraphicElement* TSVGGraphicElement::ClipURIElement() const
     if (ClipURI().isEmpty() || !owner)
         return nullptr;
     TSVGElement* element = nullptr;
-    if (!owner->AllItems().TryGetValue(ClipURI(), element) || !element || element->SVGType() != etClipPath)
+    if (!owner->FindID(ClipURI(), element) || !element || element->SVGType() != etClipPath)
         return nullptr;
     return element->AsGraphicElement();
 }

@@ -212,7 +212,8 @@ void TSVGGraphicElement::WriteAttributes(TXMLNode Node)
     for (const TSVGStyleProperty property : WrittenProperties) {
         QString value = PropertyText(property, format);
         // A reference to nothing would not read back as anything.
-        if (property == ipClipPath && !(Owner() && !ClipURI().isEmpty() && Owner()->AllItems().ContainsKey(ClipURI())))
+        TSVGElement* clip = nullptr;
+        if (property == ipClipPath && !(Owner() && !ClipURI().isEmpty() && Owner()->FindID(ClipURI(), clip)))
             value.clear();
         SVGWriteStyleProperty(Node, property, value, true, inherits.Contains(property), preferred.Contains(property),
                               StylePropertyDefault(property));

@@ -256,7 +256,7 @@ bool TSVGSelector::MatchesCompound(const TCompound& Compound, const TSVGElement&
             matches = HasTypeName(Element, test.Name);
             break;
         case skID:
-            matches = Element.ID() == test.Name;
+            matches = Element.IDEquals(test.Name);
             break;
         case skClass:
             matches = Element.HasClass(test.Name);

@@ -83,6 +83,10 @@ TSVGDocument::TSVGDocument(TSVGDocument* aOwner)
     FAllItems.OnValueNotify = [this](TObject*, TSVGElement* const& Element, TCollectionNotification Action) {
         IDTableNotify(Element, Action);
     };
+    FAllItems.OnKeyNotify = [this](TObject*, const QString& Key, TCollectionNotification Action) {
+        if (Action == cnAdded)
+            FProvisionalKeyMark = std::max(FProvisionalKeyMark, SVGProvisionalNumber(Key));
+    };
     FStyles.OnValueNotify = [this](TObject*, TSVGStyle* const& Style, TCollectionNotification Action) {
         StyleTableNotify(Style, Action);
     };
@@ -94,6 +98,7 @@ TSVGDocument::TSVGDocument(TSVGDocument* aOwner)
             FMarkers.Clear();
             FPatterns.Clear();
             FListedEntries.clear();
+            FProvisionalKeyMark = -1;
         }
     };
     FDefaultAspectRatio->OnChange = [this](TObject* Sender) { SubObjectChanged(Sender); };
@@ -124,6 +129,7 @@ TSVGDocument::~TSVGDocument()
     // The children leave this document's ID table while it still exists.
     Items().Clear();
     FAllItems.OnValueNotify = nullptr;
+    FAllItems.OnKeyNotify = nullptr;
     FAllItems.OnChange = nullptr;
     // The rules go without events: nobody may look at a document being destroyed.
     std::vector<std::unique_ptr<TSVGStyle>> rules;
@@ -167,6 +173,9 @@ void TSVGDocument::Clear()
         TSVGCustomViewBox::Clear();
         FAllItems.Clear();
         FDuplicateIDs.clear();
+        FPendingIDs.clear();
+        FPendingBase = 0;
+        FPendingCount = 0;
         FProvisionalCount = 0;
         ClearStyles();
     });
@@ -479,17 +488,80 @@ void TSVGDocument::StyleTableNotify(TSVGStyle* Style, TCollectionNotification Ac
 
 // --- ID table ---
 
-QString TSVGDocument::NewProvisionalID()
+int TSVGDocument::NewProvisionalID(TSVGElement* Element)
 {
-    QString id;
-    do
-        id = QStringLiteral("ID#") + QString::number(FProvisionalCount++);
-    while (FAllItems.ContainsKey(id));
-    return id;
+    // Every number drawn gets its slot, so that a number's slot is found by subtraction.
+    int number = FProvisionalCount++;
+    while (number <= FProvisionalKeyMark && FAllItems.ContainsKey(SVGProvisionalID(number))) {
+        FPendingIDs.push_back(nullptr);
+        number = FProvisionalCount++;
+    }
+    FPendingIDs.push_back(Element);
+    ++FPendingCount;
+    return number;
+}
+
+TSVGElement* TSVGDocument::PendingElement(int Number) const
+{
+    const qint64 slot = qint64(Number) - FPendingBase;
+    return Number >= 0 && slot >= 0 && slot < qint64(FPendingIDs.size()) ? FPendingIDs[std::size_t(slot)] : nullptr;
+}
+
+void TSVGDocument::TakePending(int Number)
+{
+    FPendingIDs[std::size_t(Number - FPendingBase)] = nullptr;
+    if (--FPendingCount > 0)
+        return;
+    // Nobody waits: the numbers drawn so far need no slots any more.
+    FPendingIDs.clear();
+    FPendingBase = FProvisionalCount;
+}
+
+void TSVGDocument::LeaveProvisionalID(TSVGElement* Element, int Number)
+{
+    if (PendingElement(Number) == Element)
+        TakePending(Number);
+    else
+        LeaveID(Element, SVGProvisionalID(Number));
+}
+
+void TSVGDocument::EnterPendingID(int Number)
+{
+    TSVGElement* element = PendingElement(Number);
+    if (!element)
+        return;
+    TakePending(Number);
+    // The element's own text of the ID becomes the key: the two share one string.
+    FEnteringPending = element;
+    try {
+        FAllItems.Add(element->ID(), element);
+    } catch (...) {
+        FEnteringPending = nullptr;
+        throw;
+    }
+    FEnteringPending = nullptr;
+}
+
+void TSVGDocument::EnterPendingIDs()
+{
+    // In number order; the last one entered empties the slots.
+    for (std::size_t slot = 0; slot < FPendingIDs.size(); ++slot)
+        if (FPendingIDs[slot])
+            EnterPendingID(FPendingBase + int(slot));
+}
+
+bool TSVGDocument::FindID(const QString& Key, TSVGElement*& Element) const
+{
+    if (TSVGElement* pending = PendingElement(SVGProvisionalNumber(Key))) {
+        Element = pending;
+        return true;
+    }
+    return FAllItems.TryGetValue(Key, Element);
 }
 
 void TSVGDocument::EnterID(TSVGElement* Element, const QString& Key)
 {
+    EnterPendingID(SVGProvisionalNumber(Key));
     TSVGElement* holder = nullptr;
     if (FOptions.Contains(soEnforceUniqueID) || !FAllItems.TryGetValue(Key, holder) || !holder) {
         FAllItems.Add(Key, Element);
@@ -513,6 +585,7 @@ void TSVGDocument::EnterID(TSVGElement* Element, const QString& Key)
 
 void TSVGDocument::LeaveID(TSVGElement* Element, const QString& Key)
 {
+    EnterPendingID(SVGProvisionalNumber(Key));
     TSVGElement* holder = nullptr;
     const bool held = FAllItems.TryGetValue(Key, holder) && holder == Element;
     const auto waiting = FDuplicateIDs.find(Key);
@@ -598,14 +671,16 @@ void TSVGDocument::IDTableNotify(TSVGElement* Element, TCollectionNotification A
             ++listed->second;
             return;
         }
-        TList<TSVGElement*>* list = TypeList(Element->SVGType());
+        // A provisional entry lists nobody: only an ID given to an element does.
+        TList<TSVGElement*>* list = Element != FEnteringPending ? TypeList(Element->SVGType()) : nullptr;
         if (!list)
             return;
-        // The entry an element makes while it is constructed (its provisional ID) came
-        // before its type was known: it is counted now when it is still there. The key
-        // just added differs from the element's ID, which SetID changes last.
+        // A provisional entry in the table (not waiting any more) is counted now, as the
+        // element takes its first given ID. The key just added differs from the
+        // element's ID, which SetID changes last.
+        const bool waiting = Element->HasProvisionalID() && PendingElement(Element->FProvisionalID) == Element;
         TSVGElement* entry = nullptr;
-        const bool earlier = Element != FPromotedCarrier && !Element->ID().isEmpty() &&
+        const bool earlier = Element != FPromotedCarrier && !waiting && !Element->ID().isEmpty() &&
                              FAllItems.TryGetValue(Element->ID(), entry) && entry == Element;
         FListedEntries.emplace(Element, earlier ? 2 : 1);
         list->Add(Element);

@@ -191,9 +191,19 @@ public:
 
     // An ID carried by several elements names the first of them in document order,
     // which references reach (SVG's rule); when it leaves or takes another ID, the next
-    // carrier in document order takes the entry over (see EnterID).
-    TSVGElementTable& AllItems() { return FAllItems; }
-    const TSVGElementTable& AllItems() const { return FAllItems; }
+    // carrier in document order takes the entry over (see EnterID). The provisional IDs
+    // enter the table when it is asked for here (see FPendingIDs): a table reference
+    // kept across the making of new elements does not show theirs.
+    TSVGElementTable& AllItems()
+    {
+        if (FPendingCount > 0)
+            EnterPendingIDs();
+        return FAllItems;
+    }
+    const TSVGElementTable& AllItems() const { return const_cast<TSVGDocument*>(this)->AllItems(); }
+    // The element AllItems() holds under Key, found without making the provisional
+    // entries that wait for the table: the look-up of references.
+    bool FindID(const QString& Key, TSVGElement*& Element) const;
     // The gradients, markers and patterns of the ID table, in the order they entered it
     // (kept in step with it).
     const TList<TSVGElement*>& Gradients() const { return FGradients; }
@@ -292,8 +302,20 @@ private:
     // An outermost svg element without a view box is fitted into the target rectangle
     // by the default aspect rule (its own, or DefaultAspectRatio, is not none).
     bool FitsDefaultAspect() const;
-    // "ID#n" for a new element: n counts up per document and skips IDs in the table.
-    QString NewProvisionalID();
+    // The number n of the provisional ID "ID#n" of Element, a new element: n counts up
+    // per document and skips IDs in the table. Element waits in FPendingIDs.
+    int NewProvisionalID(TSVGElement* Element);
+    // Element gives its provisional ID Number up: it stops waiting, or leaves the table.
+    void LeaveProvisionalID(TSVGElement* Element, int Number);
+    // The element waiting to enter the table with provisional ID Number, or nil.
+    TSVGElement* PendingElement(int Number) const;
+    // The slot of Number stops waiting.
+    void TakePending(int Number);
+    // The element waiting with provisional ID Number (if any) enters the table; then the
+    // key of Number behaves as any other.
+    void EnterPendingID(int Number);
+    // Every waiting element enters the table.
+    void EnterPendingIDs();
     // Element (owned by this document) takes Key: under soEnforceUniqueID an ID that is
     // taken raises EListError; otherwise Element gets the entry when the ID is free or
     // Element comes before its holder in document order, and waits among the other
@@ -324,6 +346,20 @@ private:
     QHash<QString, QList<TSVGElement*>> FDuplicateIDs;
     // The carrier LeaveID is handing an entry to, while it does.
     const TSVGElement* FPromotedCarrier = nullptr;
+    // The elements whose provisional IDs have not entered the table yet, at their number
+    // minus FPendingBase (nil where a number was skipped or its element left it). An
+    // entry per element cost a string and a table slot at every load, for entries that
+    // are hardly ever read; it is made when the table is (AllItems) or when its key is
+    // used (EnterID, LeaveID). A waiting number's key is never in the table.
+    std::vector<TSVGElement*> FPendingIDs;
+    int FPendingBase = 0;
+    // The elements in FPendingIDs.
+    int FPendingCount = 0;
+    // The element whose provisional ID enters the table, while it does.
+    const TSVGElement* FEnteringPending = nullptr;
+    // The highest n of a key "ID#n" that entered the table since it was last empty: a
+    // provisional number above it is free without a look-up.
+    int FProvisionalKeyMark = -1;
     TSVGStyleTable FStyles;
     TSVGOptions FOptions = SVGDefaultOptions;
     std::unique_ptr<TSVGPreserveAspectRatio> FDefaultAspectRatio;

@@ -138,7 +138,7 @@ TSVGGraphicElement* TSVGUse::ReferencedElement() const
 {
     const TSVGDocument* document = Owner();
     TSVGElement* element = nullptr;
-    if (!document || FReference.isEmpty() || !document->AllItems().TryGetValue(FReference, element))
+    if (!document || FReference.isEmpty() || !document->FindID(FReference, element))
         return nullptr;
     return element->AsGraphicElement();
 }
@@ -174,7 +174,7 @@ void TSVGUse::ElementNotification(TSVGElement* Sender, int Flag)
     // is gone already); a reference that names another element by now stays.
     const TSVGDocument* document = Owner();
     TSVGElement* entry = nullptr;
-    if (document && document->AllItems().TryGetValue(FReference, entry) && entry == Sender)
+    if (document && document->FindID(FReference, entry) && entry == Sender)
         FReference.clear();
 }
 

@@ -96,7 +96,7 @@ TSVGGraphicElement& RenderElement(TSVGDocument& Document, const QString& ID)
     while (!pending.empty()) {
         TSVGElement* element = pending.back();
         pending.pop_back();
-        if (element->ID() == ID) {
+        if (element->IDEquals(ID)) {
             if (auto* graphic = dynamic_cast<TSVGGraphicElement*>(element))
                 return *graphic;
             throw ERenderError(u"element \"%1\" (%2) cannot be drawn"_qs.arg(ID, element->ClassName()));

@@ -173,6 +173,133 @@ TEST(SVGElementID, DestroyedElementsLeaveTheTable)
     EXPECT_FALSE(doc.AllItems().ContainsKey(QStringLiteral("inner")));
 }
 
+// Elements come in two batches; in each, every third is destroyed at once and every
+// fifth takes an ID of its own. Between the batches the table is read or not; after them
+// every seventh survivor goes. Whenever looked at, each living element is found under
+// its ID, which counts on past the numbers of the destroyed, and no ID that left is.
+TEST(SVGElementID, TheTableHoldsTheLivingProvisionalIDsOnly)
+{
+    for (const bool readBetween : {false, true}) {
+        SCOPED_TRACE(readBetween);
+        TSVGDocument doc;
+        std::vector<std::pair<std::unique_ptr<TSVGGroup>, QString>> living;
+        QStringList left;
+        int number = 0; // the next provisional number: no key of that form is taken here
+        const auto batch = [&] {
+            for (int i = 0; i < 300; ++i) {
+                QString id = QStringLiteral("ID#%1").arg(number++);
+                auto group = std::make_unique<TSVGGroup>(&doc);
+                if (i % 3 == 0) {
+                    left += id;
+                    continue;
+                }
+                if (i % 5 == 0) {
+                    left += id;
+                    id = QStringLiteral("own%1").arg(number);
+                    group->SetID(id);
+                }
+                living.emplace_back(std::move(group), id);
+            }
+        };
+        const auto check = [&] {
+            TSVGElement* found = nullptr;
+            for (const auto& [group, id] : living)
+                EXPECT_TRUE(doc.FindID(id, found) && found == group.get()) << id.toStdString();
+            for (const QString& id : left)
+                EXPECT_FALSE(doc.FindID(id, found)) << id.toStdString();
+            const TSVGElementTable& table = doc.AllItems();
+            EXPECT_EQ(table.Count(), static_cast<int>(living.size()));
+            for (const auto& [group, id] : living) {
+                EXPECT_EQ(group->ID(), id);
+                EXPECT_EQ(table.Get(id), group.get()) << id.toStdString();
+            }
+            for (const QString& id : left)
+                EXPECT_FALSE(table.ContainsKey(id)) << id.toStdString();
+        };
+        batch();
+        if (readBetween)
+            check();
+        batch();
+        for (std::size_t i = 0; i < living.size(); i += 7) {
+            left += living[i].second;
+            living[i].first.reset();
+        }
+        std::erase_if(living, [](const auto& Pair) { return !Pair.first; });
+        check();
+    }
+}
+
+// A given ID of the provisional form holds its number while it is in the table.
+TEST(SVGElementID, GivenIDsOfTheProvisionalFormAreSkippedWhileTaken)
+{
+    const struct {
+        const char16_t* Given; // by the first element, whose own was ID#0
+        bool Released;         // given up again before the new elements come
+        const char16_t* Expected;
+    } cases[] = {
+        {u"ID#3", false, u"ID#1 ID#2 ID#4 ID#5"},
+        {u"ID#3", true, u"ID#1 ID#2 ID#3 ID#4"},
+        {u"ID#2147483647", false, u"ID#1 ID#2 ID#3 ID#4"},
+        {u"ID#03", false, u"ID#1 ID#2 ID#3 ID#4"}, // not how a number is written
+        {u"ID#+3", false, u"ID#1 ID#2 ID#3 ID#4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Q(c.Given).toStdString());
+        TSVGDocument doc;
+        TSVGGroup* first = AddGroup(doc, Q(c.Given));
+        if (c.Released)
+            first->SetID(QStringLiteral("other"));
+        QStringList ids;
+        for (int i = 0; i < 4; ++i)
+            ids += AddGroup(doc)->ID();
+        EXPECT_EQ(ids.join(u' '), Q(c.Expected));
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_EQ(doc.AllItems().Get(doc.Child(i)->ID()), doc.Child(i));
+        EXPECT_EQ(doc.AllItems().Get(first->ID()), first);
+    }
+}
+
+// Six groups have ID#0 … ID#5 when a seventh, before or after the sixth in the tree, is
+// given "ID#5": that makes them two carriers of one ID, or fails under soEnforceUniqueID.
+TEST(SVGElementID, AGivenIDMeetsTheProvisionalIDOfTheSameText)
+{
+    const struct {
+        bool Enforce;
+        bool Before;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    const QString key = QStringLiteral("ID#5");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.Enforce << c.Before);
+        TSVGDocument doc;
+        if (c.Enforce)
+            doc.SetOptions(doc.Options().Include(soEnforceUniqueID));
+        for (int i = 0; i < 6; ++i)
+            AddGroup(doc);
+        TSVGElement* sixth = doc.Child(5);
+        auto seventh = std::make_unique<TSVGGroup>(&doc);
+        TSVGGroup* given = seventh.get();
+        doc.Items().Insert(c.Before ? 5 : 6, seventh.release());
+        TSVGElement* found = nullptr;
+        if (c.Enforce) {
+            EXPECT_EQ(MessageOf<EListError>([&] { given->SetID(key); }), "Duplicates not allowed");
+            EXPECT_EQ(given->ID(), "ID#6");
+            EXPECT_TRUE(doc.FindID(key, found) && found == sixth);
+            EXPECT_EQ(doc.AllItems().Get(QStringLiteral("ID#6")), given);
+            continue;
+        }
+        given->SetID(key);
+        TSVGElement* holder = c.Before ? given : sixth;
+        TSVGElement* waiting = c.Before ? sixth : given;
+        EXPECT_TRUE(doc.FindID(key, found) && found == holder);
+        EXPECT_FALSE(doc.FindID(QStringLiteral("ID#6"), found));
+        EXPECT_EQ(doc.AllItems().Get(key), holder);
+        // The holder goes: the waiting carrier takes the entry over.
+        doc.Items().Remove(holder);
+        EXPECT_EQ(doc.AllItems().Get(key), waiting);
+        EXPECT_EQ(doc.AllItems().Count(), 6);
+    }
+}
+
 // --- Tree ---
 
 TEST(SVGElementTree, ChildTypeErrors)

@@ -128,6 +128,29 @@ TEST(StyleCascade, ImportanceSpecificityAndSourceOrderDecide)
     }
 }
 
+// An element without an ID of its own has a provisional one, "ID#n": attribute
+// selectors on id see it, while an ID selector cannot name it (a "#" ends the name).
+TEST(StyleCascade, ProvisionalIDsMeetAttributeSelectorsOnly)
+{
+    const TFillCase cases[] = {
+        {R"([id="ID#0"] { fill: blue })", "", Blue},
+        {R"([id^="ID#"] { fill: blue })", "", Blue},
+        {R"([id="ID#1"] { fill: blue })", "", Lime},
+        {R"(#ID#0 { fill: blue })", "", Lime},
+        {R"([id="ID#0"] { fill: blue })", R"(id="ID#0")", Blue},
+        {R"([id="ID#0"] { fill: blue })", R"(id="a")", Lime},
+    };
+    for (const TFillCase& c : cases) {
+        testing::EnsureGuiApplication();
+        TSVGDocument doc;
+        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet),
+                             QStringLiteral(R"(<g fill="lime" %1/>)").arg(QString::fromLatin1(c.Attributes))));
+        const auto* group = dynamic_cast<const TSVGGraphicElement*>(doc.Child(doc.Count() - 1));
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->Brush().Color(), c.Fill) << c.Sheet << " " << c.Attributes;
+    }
+}
+
 struct TElementFillCase {
     const char* Sheet;
     const char* ID;

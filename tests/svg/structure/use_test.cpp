@@ -115,6 +115,31 @@ TEST_F(UseElement, ReferencedElementIsAGraphicElementOfTheOwner)
     EXPECT_EQ(loose.ReferencedElement(), nullptr);
 }
 
+// A provisional ID is an ID like any other to a reference: the first rect of the file
+// has ID#0, the second ID#1. "ID#01" is no element's.
+TEST_F(UseElement, AReferenceReachesAProvisionalID)
+{
+    const struct {
+        const char* Href;
+        int Referenced; // the child index, -1 for none
+    } cases[] = {{"#ID#0", 0}, {"#ID#1", 1}, {"#ID#01", -1}, {"#ID#3", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Href);
+        auto document = Load(QStringLiteral("<rect width=\"5\" height=\"5\"/><rect width=\"5\" height=\"5\"/>"
+                                            "<use xlink:href=\"%1\"/>")
+                                 .arg(QString::fromLatin1(c.Href)));
+        auto* use = dynamic_cast<TSVGUse*>(document->Child(2));
+        ASSERT_NE(use, nullptr);
+        TSVGElement* referenced = c.Referenced < 0 ? nullptr : document->Child(c.Referenced);
+        EXPECT_EQ(use->ReferencedElement(), referenced);
+        if (!referenced)
+            continue;
+        // Deleting the element empties the reference, as for a given ID.
+        document->Items().Remove(referenced);
+        EXPECT_EQ(use->Reference(), QString());
+    }
+}
+
 TEST_F(UseElement, ChangingTheReferenceIsAChange)
 {
     auto document = Load(QStringLiteral("<rect id=\"r\" width=\"5\" height=\"5\"/><use id=\"u\"/>"));
