@@ -670,6 +670,22 @@ TRectF TVelkGPPath::GetBounds() const
 {
     if (Count() == 0)
         return {};
+    // Without curves the points are the bounds: no platform path is made for them (a
+    // shape's own path is asked for its bounds and never drawn). The platform path
+    // leaves out points that are not finite: such paths go through it.
+    const auto finite = [](const TPointF& P) { return std::isfinite(P.X) && std::isfinite(P.Y); };
+    if (std::none_of(FData.Kinds.cbegin(), FData.Kinds.cend(), [](TKind K) { return K.IsBezier(); }) &&
+        std::all_of(FData.Points.cbegin(), FData.Points.cend(), finite)) {
+        const TPointF& first = FData.Points.first();
+        TRectF bounds{first.X, first.Y, first.X, first.Y};
+        for (const TPointF& p : FData.Points) {
+            bounds.Left = std::min(bounds.Left, p.X);
+            bounds.Top = std::min(bounds.Top, p.Y);
+            bounds.Right = std::max(bounds.Right, p.X);
+            bounds.Bottom = std::max(bounds.Bottom, p.Y);
+        }
+        return bounds;
+    }
     const QRectF r = Handle().boundingRect();
     return MakeRectF(static_cast<float>(r.left()), static_cast<float>(r.top()), static_cast<float>(r.right()),
                      static_cast<float>(r.bottom()));

@@ -333,6 +333,10 @@ void TVelkGPBrush::Assign(const TPersistent* Source)
     }
     if (brush == this)
         return;
+    // A plain colour is all the handle of such a brush holds: a canvas takes each
+    // element's brush in turn, mostly of the same colour, and would make it again.
+    const bool sameHandle = FHandle && FKind == brush->FKind && (FKind == bkSolid || FKind == bkNone) &&
+                            FColor == brush->FColor;
     // Neither has a gradient: both would make the same one. The source is not made to
     // make its own (it may be a shared default).
     if (brush->FGradient)
@@ -356,7 +360,8 @@ void TVelkGPBrush::Assign(const TPersistent* Source)
     // otherwise clamps), and the source rectangle is copied too: the canvas draws
     // through copies, and a copy must draw the same.
     FKind = brush->FKind;
-    DestroyHandle();
+    if (!sameHandle)
+        DestroyHandle();
     Changed();
 }
 

@@ -145,6 +145,11 @@ QString TXMLNode::LocalName() const
     return IsElement(FNode) ? FromXml(FNode->name) : QString();
 }
 
+QUtf8StringView TXMLNode::LocalNameView() const
+{
+    return IsElement(FNode) ? QUtf8StringView(reinterpret_cast<const char*>(FNode->name)) : QUtf8StringView();
+}
+
 QString TXMLNode::NodeName() const
 {
     switch (NodeType()) {

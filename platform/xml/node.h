@@ -61,6 +61,8 @@ public:
     TNodeType NodeType() const;
     // The element's name without prefix; empty for every node that is not an element.
     QString LocalName() const;
+    // The same as UTF-8 text inside the node, without a copy: valid while the node is.
+    QUtf8StringView LocalNameView() const;
     // The DOM node name: the qualified name of an element, the entity name of an entity
     // reference, "#text", "#cdata-section", "#comment", "#document" and so on.
     QString NodeName() const;

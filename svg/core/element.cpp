@@ -26,6 +26,23 @@ TSVGElementType SVGNameToElementType(QStringView Name)
     return etNone;
 }
 
+TSVGElementType SVGNameToElementType(QUtf8StringView Name)
+{
+    // The tags are ASCII, and no byte of a multi-byte character equals an ASCII one.
+    const auto sameTag = [Name](std::u16string_view Tag) {
+        if (static_cast<std::size_t>(Name.size()) != Tag.size())
+            return false;
+        for (std::size_t i = 0; i < Tag.size(); ++i)
+            if (static_cast<unsigned char>(Name.data()[i]) != Tag[i])
+                return false;
+        return true;
+    };
+    for (int i = 1; i < SVGElementTypeCount; ++i)
+        if (sameTag(SVGElementNames[static_cast<std::size_t>(i)]))
+            return static_cast<TSVGElementType>(i);
+    return etNone;
+}
+
 QStringList SVGSplitItems(QStringView Text)
 {
     return SVGSplitStrings(Text, u", ");
@@ -629,7 +646,8 @@ void TSVGElement::ReadAttributes(TXMLNode Node)
     const QString description = SVGReadChildText(Node, QStringLiteral("desc"));
     if (FDescription || !description.isEmpty())
         Strings(FDescription).SetText(description);
-    const QStringList classes = SVGSplitItems(SVGReadAttribute(Node, QStringLiteral("class")));
+    const std::optional<QString> classText = SVGFindAttribute(Node, QStringLiteral("class"));
+    const QStringList classes = classText ? SVGSplitItems(*classText) : QStringList();
     if (FClasses || !classes.isEmpty()) {
         WithinUpdate(Strings(FClasses), [&] {
             FClasses->Clear();

@@ -96,6 +96,8 @@ inline constexpr std::array<std::u16string_view, SVGElementTypeCount> SVGElement
 
 // The type whose tag name is Name (exact case); etNone when there is none.
 TSVGElementType SVGNameToElementType(QStringView Name);
+// The same for a name in UTF-8 (an XML node's own text).
+TSVGElementType SVGNameToElementType(QUtf8StringView Name);
 
 using TSVGElementTypes = TSet<TSVGElementType>;
 

@@ -648,15 +648,17 @@ float TSVGGraphicElement::PositionRaw(const TPositionLength& Field)
 void TSVGGraphicElement::ReadPositionLength(TXMLNode Node, const QString& Name, TPositionLength& Field,
                                             bool Horizontal)
 {
-    if (!Node.HasAttribute(Name))
+    // An absent attribute reads as an empty one: neither changes the value.
+    const QString text = Node.Attribute(Name);
+    if (text.isEmpty())
         return;
     if (Field.Length) {
-        SVGReadLength(Node, Name, *Field.Length);
+        SVGParseLength(text, *Field.Length, 0, 1);
         return;
     }
     // An unreadable text leaves the value as it was.
     TSVGLength read(Field.Plain, false, suNone);
-    SVGReadLength(Node, Name, read);
+    SVGParseLength(text, read, 0, 1);
     if (IsPlainNumber(read))
         Field.Plain = read.Raw();
     else

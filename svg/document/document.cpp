@@ -183,7 +183,7 @@ void TSVGDocument::Clear()
 
 int TSVGDocument::CreateChildElement(TXMLNode Node)
 {
-    switch (SVGNameToElementType(Node.LocalName())) {
+    switch (SVGNameToElementType(Node.LocalNameView())) {
     case etDesc:
     case etTitle:
     case etComment:

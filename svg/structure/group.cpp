@@ -50,7 +50,7 @@ const TClassInfo& TSVGCustomGroup::StaticClass()
 
 int TSVGCustomGroup::CreateChildElement(TXMLNode Node)
 {
-    TSVGElementType type = SVGNameToElementType(Node.LocalName());
+    TSVGElementType type = SVGNameToElementType(Node.LocalNameView());
     if (type == etStyle) {
         if (TSVGDocument* document = ChildOwner())
             document->ReadStyleElement(Node);

@@ -314,12 +314,18 @@ TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
 {
     TSVGStyleProperties result;
     const auto visit = [&](const auto& Add) {
-        Node.VisitAttributes([&](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
+        struct TVisit {
+            const TSVGStyle& Style;
+            TSVGStyleProperties& Met;
+            decltype(Add) Declare;
+        } context{*this, result, Add};
+        // One reference captured: the visitor is kept without allocating.
+        Node.VisitAttributes([&context](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
             const TWideName name(LocalName);
-            if (IsIgnoredAttribute(name.View()))
+            if (context.Style.IsIgnoredAttribute(name.View()))
                 return;
-            result.Include(SVGNameToStyleProperty(name.View()));
-            Add(LocalName, Value);
+            context.Met.Include(SVGNameToStyleProperty(name.View()));
+            context.Declare(LocalName, Value);
         });
     };
     WithinChange([&] {
@@ -421,8 +427,10 @@ bool TSVGStyle::TryGetValue(QStringView Name, QString& Value) const
 QString TSVGStyle::GetStyleProp(TSVGStyleProperty Property) const
 {
     QString value;
-    if (Property != ipNone)
-        TryGetValue(SVGStylePropertyName(Property), value);
+    if (Property != ipNone) {
+        const std::u16string_view name = SVGStylePropertyNames[static_cast<std::size_t>(Property)];
+        TryGetValue(QStringView(name.data(), static_cast<qsizetype>(name.size())), value);
+    }
     return value;
 }
 
