@@ -174,9 +174,19 @@ struct TVelkRound {
     double HeapBytes;
 };
 
+// Gives the heap's free pages back to the system before a timing: the pages the other
+// side freed would otherwise spare whichever runs next the page faults of first touch
+// (a bare parse after a freed document ran 2 to 3 times as fast as in a process of its
+// own).
+void ReturnFreePages()
+{
+    malloc_trim(0);
+}
+
 TVelkRound TimeVelk(const QString& FileName)
 {
     const TRenderOptions options;
+    ReturnFreePages();
     const double before = HeapInUse();
     auto start = std::chrono::steady_clock::now();
     auto document = std::make_unique<TSVGDocument>();
@@ -192,6 +202,7 @@ TVelkRound TimeVelk(const QString& FileName)
 
 double TimeLibXml2(const char* FileName)
 {
+    ReturnFreePages();
     const auto start = std::chrono::steady_clock::now();
     xmlDocPtr doc = xmlReadFile(FileName, nullptr, TXMLDocument::ParseOptions);
     const double ms = Milliseconds(start);
