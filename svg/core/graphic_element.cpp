@@ -144,8 +144,7 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
 
 TSVGGraphicElement::TSVGGraphicElement(TSVGDocument* aOwner)
     : TSVGElement(aOwner),
-      FStyle(std::make_unique<TSVGStyle>()),
-      FShape(std::make_unique<TVelkGPPath>())
+      FStyle(std::make_unique<TSVGStyle>())
 {
     SetAttributes(AllStyleProperties);
     const TNotifyEvent graphicsObjectChanged = [this](TObject* Sender) { GraphicsObjectChanged(Sender); };
@@ -263,7 +262,8 @@ void TSVGGraphicElement::AssignProperties(const TPersistent* Source)
         OwnBrush().Assign(&source->GetBrush());
         FClippingChanged = true;
         MarkForResolution({true, true, true});
-        FShape->Clear();
+        if (FShape)
+            FShape->Clear();
         FShapeCacheChanged = true;
     }
     TSVGElement::AssignProperties(Source);
@@ -325,7 +325,8 @@ void TSVGGraphicElement::Clear()
         FReferences.reset();
         FClippingChanged = true;
         MarkForResolution({true, true, true});
-        FShape->Clear();
+        if (FShape)
+            FShape->Clear();
         FShapeCacheChanged = true;
     });
 }
@@ -654,6 +655,10 @@ void TSVGGraphicElement::ReadPositionLength(TXMLNode Node, const QString& Name, 
         return;
     if (Field.Length) {
         SVGParseLength(text, *Field.Length, 0, 1);
+        return;
+    }
+    if (float number = 0; SVGTryParsePlainNumber(text, number)) {
+        Field.Plain = number;
         return;
     }
     // An unreadable text leaves the value as it was.

@@ -403,8 +403,9 @@ protected:
                                TVelkGPCanvas& Canvas);
     // The shape cache is marked changed: the next GetShape rebuilds it.
     bool ShapeCacheChanged() const { return FShapeCacheChanged; }
-    // The cached geometry as it is (the shapes' GetShape refills it).
-    TVelkGPPath& ShapePath() const { return *FShape; }
+    // The cached geometry as it is (the shapes' GetShape refills it), made on first use:
+    // elements that are never drawn or measured hold none.
+    TVelkGPPath& ShapePath() const;
 
     // The owner document's OnDrawing, OnDrawn and OnDisableAppearance (the last answers
     // whether the default disabled look is drawn; true without an owner).
@@ -607,7 +608,7 @@ private:
     mutable std::unique_ptr<TSVGStylePropertiesSet> FInherits;
     std::unique_ptr<TReferences> FReferences;
     // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
-    std::unique_ptr<TVelkGPPath> FShape;
+    mutable std::unique_ptr<TVelkGPPath> FShape;
     TVelkGPCanvasSaveState* FCanvasState = nullptr;
     // The properties of FStyle that the style attribute declared (the rest came from
     // presentation attributes): the cascade ranks the two apart.

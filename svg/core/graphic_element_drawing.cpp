@@ -397,10 +397,17 @@ bool TSVGGraphicElement::DoDisableAppearance(TMatrix& M, TVelkGPCanvas& Canvas, 
 
 // --- Geometry cache ---
 
+TVelkGPPath& TSVGGraphicElement::ShapePath() const
+{
+    if (!FShape)
+        FShape = std::make_unique<TVelkGPPath>();
+    return *FShape;
+}
+
 TVelkGPPath& TSVGGraphicElement::GetShape()
 {
     FShapeCacheChanged = false;
-    return *FShape;
+    return ShapePath();
 }
 
 // --- Clipping ---

@@ -75,6 +75,13 @@ TSVGLength& SVGStrToLength(QStringView Text, TSVGLength& Length)
     return Length;
 }
 
+bool SVGTryParsePlainNumber(QStringView Text, float& Value)
+{
+    const QStringView text = SVGTrim(Text);
+    const TUnitText split = SplitUnit(text);
+    return !text.isEmpty() && split.Unit == suNone && SVGTryParseNumber(split.Number, Value);
+}
+
 TSVGLength& SVGParseLength(QStringView Text, TSVGLength& Length, float Min, float Max)
 {
     const QStringView text = SVGTrim(Text);

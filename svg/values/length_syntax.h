@@ -29,6 +29,9 @@ TSVGLength& SVGStrToLength(QStringView Text, TSVGLength& Length);
 // SVGStrToLength, then a percentage whose number parses is mapped into Min..Max:
 // raw := Min + (Max - Min) * raw / 100.
 TSVGLength& SVGParseLength(QStringView Text, TSVGLength& Length, float Min, float Max);
+// True when Text (trimmed) is a number without unit or percent sign, as SVGStrToLength
+// reads it; Value is then that number. Most coordinates are such numbers.
+bool SVGTryParsePlainNumber(QStringView Text, float& Value);
 // The style form: Inherit := (Text is "inherit") or (Inherit and Text is empty); when
 // Inherit is set or Text is empty, Length is left unchanged, else SVGParseLength.
 TSVGLength& SVGParseStyleLength(QStringView Text, TSVGLength& Length, bool& Inherit, float Min, float Max);
