@@ -403,6 +403,9 @@ protected:
                                TVelkGPCanvas& Canvas);
     // The shape cache is marked changed: the next GetShape rebuilds it.
     bool ShapeCacheChanged() const { return FShapeCacheChanged; }
+    // The device geometry the last paint of the own shape drew, nil before one: kept while
+    // neither the shape, the matrix nor the fill rule changes.
+    const TVelkGPPath* DeviceShape() const { return FDeviceShape ? FDeviceShape->Path.get() : nullptr; }
     // The cached geometry as it is (the shapes' GetShape refills it), made on first use:
     // elements that are never drawn or measured hold none.
     TVelkGPPath& ShapePath() const;
@@ -609,6 +612,15 @@ private:
     std::unique_ptr<TReferences> FReferences;
     // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
     mutable std::unique_ptr<TVelkGPPath> FShape;
+    // FShape in device space as the last paint drew it, for the matrix and fill rule it
+    // was made with (Drawable: every point finite).
+    struct TDeviceShape {
+        TMatrix Matrix;
+        TSVGFillRule Rule;
+        std::unique_ptr<TVelkGPPath> Path;
+        bool Drawable;
+    };
+    std::unique_ptr<TDeviceShape> FDeviceShape;
     TVelkGPCanvasSaveState* FCanvasState = nullptr;
     // The properties of FStyle that the style attribute declared (the rest came from
     // presentation attributes): the cascade ranks the two apart.

@@ -119,13 +119,11 @@ void GrayGradient(TVelkGPGradient* Gradient)
         point->SetColor(GrayColor(point->Color()));
 }
 
-// Fills, then strokes, Path (the element's geometry, a copy that may be changed)
-// through M with the canvas's brush and pen at the element's opacities. The brush and
-// pen BeginDraw resolved give fill-opacity and stroke-opacity.
-void FillAndStroke(const TSVGGraphicElement& Element, TVelkGPPath& Path, const TMatrix& M, TVelkGPCanvas& Canvas)
+// Fills, then strokes, Path (the element's geometry in device space) with the canvas's
+// brush and pen at the element's opacities. The brush and pen BeginDraw resolved give
+// fill-opacity and stroke-opacity.
+void FillAndStroke(const TSVGGraphicElement& Element, const TVelkGPPath& Path, TVelkGPCanvas& Canvas)
 {
-    if (!SVGToDeviceSpace(Path, Element.FillRule(), M))
-        return;
     const float opacity = Element.GetAbsoluteOpacity();
     // BeginDraw resolved both: the rectangle is not used again.
     if (Canvas.Brush().Kind() != bkNone)
@@ -297,8 +295,22 @@ void TSVGGraphicElement::EndDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const 
 void TSVGGraphicElement::FillAndStrokePath(const TVelkGPPath& Path, const TMatrix& M, const TRectF& /*Rect*/,
                                            TVelkGPCanvas& Canvas)
 {
+    const TSVGFillRule rule = FillRule();
+    // The element's own shape, unchanged since the last paint through the same matrix:
+    // its device geometry and platform path are drawn again as they are.
+    if (&Path == FShape.get()) {
+        if (!FDeviceShape || FDeviceShape->Matrix != M || FDeviceShape->Rule != rule) {
+            auto device = std::make_unique<TDeviceShape>(TDeviceShape{M, rule, Path.Clone(nullptr), false});
+            device->Drawable = SVGToDeviceSpace(*device->Path, rule, M);
+            FDeviceShape = std::move(device);
+        }
+        if (FDeviceShape->Drawable)
+            FillAndStroke(*this, *FDeviceShape->Path, Canvas);
+        return;
+    }
     const std::unique_ptr<TVelkGPPath> path = Path.Clone(nullptr);
-    FillAndStroke(*this, *path, M, Canvas);
+    if (SVGToDeviceSpace(*path, rule, M))
+        FillAndStroke(*this, *path, Canvas);
 }
 
 void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, const TMatrix& M, const TRectF& /*Rect*/,
@@ -306,7 +318,8 @@ void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, co
 {
     TVelkGPPath path;
     path.Assign(&PathData);
-    FillAndStroke(*this, path, M, Canvas);
+    if (SVGToDeviceSpace(path, FillRule(), M))
+        FillAndStroke(*this, path, Canvas);
 }
 
 void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke)
@@ -406,6 +419,9 @@ TVelkGPPath& TSVGGraphicElement::ShapePath() const
 
 TVelkGPPath& TSVGGraphicElement::GetShape()
 {
+    // A shape made again leaves the device geometry of the old one behind.
+    if (FShapeCacheChanged)
+        FDeviceShape.reset();
     FShapeCacheChanged = false;
     return ShapePath();
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -510,6 +511,51 @@ TEST_F(PipelineDrawing, GeometryIsCachedBetweenDrawings)
     DrawElement(*shape, QSize(12, 12));
     EXPECT_EQ(shape->Rebuilds, 2);
     EXPECT_EQ(image.pixel(7, 5), qRgb(255, 0, 0)); // the new width: 2 ... 9
+}
+
+// A repaint through the same matrix draws the device geometry of the last paint as it
+// is (the same object); a new matrix or new geometry makes it afresh (a stale one would
+// show in the picture).
+TEST_F(PipelineDrawing, DeviceGeometryIsReusedUntilSomethingChanges)
+{
+    TSVGDocument document;
+    TTestShape* shape = AddShape(document, &document, 2, 2, 6, 6, u"fill:#ff0000");
+    const TMatrix doubled = CreateScalingMatrix(2, 2);
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        TMatrix M;
+        bool Reused;
+        QPoint Inside, Outside;
+    } steps[] = {
+        {"first paint", {}, IdentityMatrix, false, {7, 7}, {9, 9}},
+        {"same matrix", {}, IdentityMatrix, true, {7, 7}, {9, 9}},
+        {"new matrix", {}, doubled, false, {15, 15}, {17, 17}},
+        {"new width", [&] { shape->SetWidth(10); }, doubled, false, {23, 15}, {25, 15}},
+        {"unchanged again", {}, doubled, true, {23, 15}, {25, 15}},
+    };
+    const TVelkGPPath* last = nullptr;
+    for (const auto& step : steps) {
+        if (step.Change)
+            step.Change();
+        const QImage image = DrawElement(*shape, QSize(30, 30), step.M);
+        ASSERT_NE(shape->DeviceShape(), nullptr) << step.Name;
+        // Made afresh, it may take the address the old one freed: only reuse is checked.
+        if (step.Reused) {
+            EXPECT_EQ(shape->DeviceShape(), last) << step.Name;
+        }
+        EXPECT_EQ(image.pixel(step.Inside), qRgb(255, 0, 0)) << step.Name;
+        EXPECT_EQ(qAlpha(image.pixel(step.Outside)), 0) << step.Name;
+        last = shape->DeviceShape();
+    }
+
+    // The fill rule is part of the device geometry: a changed rule repaints the hole.
+    TSVGDocument star;
+    star.LoadFromText(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+        <path id="p" d="M10 1 L16 19 L1 7 L19 7 L4 19 Z" fill="#0000ff"/></svg>)svg"_qs);
+    EXPECT_EQ(RenderSVG(star, QSize(20, 20)).pixel(10, 10), qRgb(0, 0, 255));
+    star.AllItems().Get(u"p"_qs)->AsGraphicElement()->SetFillRule(frEvenOdd);
+    EXPECT_EQ(qAlpha(RenderSVG(star, QSize(20, 20)).pixel(10, 10)), 0);
 }
 
 // Drawing a group does not measure its subtree: bounds are only for laying out paint

@@ -39,6 +39,7 @@ public:
         return TSVGGraphicElement::GetBoundsRect();
     }
     using TSVGGraphicElement::GetBoundsRect;
+    using TSVGGraphicElement::DeviceShape;
 
     int Rebuilds = 0;
     mutable int BoundsQueries = 0;
