@@ -235,6 +235,11 @@ void TVelkGPPath::Update()
     Handle();
 }
 
+bool TVelkGPPath::IsPolygon() const
+{
+    return Count() > 0 && std::all_of(FData.Kinds.cbegin() + 1, FData.Kinds.cend(), [](TKind K) { return K.IsLine(); });
+}
+
 QPainterPath TVelkGPPath::ToQPainterPath() const
 {
     QPainterPath result;

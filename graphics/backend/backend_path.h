@@ -108,6 +108,11 @@ public:
     // The path for Qt, built on first use after a change.
     const QPainterPath& Handle() const;
     void Update() override;
+    // Frees the path for Qt until its next use. Once it has been painted, Qt keeps a
+    // converted copy with it (about 3 KB): paths kept between paints let it go.
+    void ReleaseHandle() { DestroyHandle(); }
+    // One figure of straight lines: it fills as the polygon of its points.
+    bool IsPolygon() const;
     // The figures as a QPainterPath: fmEvenOdd -> Qt::OddEvenFill, fmNonZero ->
     // Qt::WindingFill; closed figures end with closeSubpath().
     QPainterPath ToQPainterPath() const;

@@ -9,11 +9,13 @@
 #include "graphics/backend/gradient.h"
 #include "graphics/backend/painter_state_guard.h"
 #include "graphics/backend/pen.h"
+#include "graphics/backend/qt_conversions.h"
 #include "graphics/geometry/path_data.h"
 #include "graphics/geometry/path_math.h"
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <memory>
@@ -103,6 +105,31 @@ void FillRadial(QPainter& Painter, const QPainterPath& Shape, TVelkGPBrush& Brus
 
 // Fills Shape with a prepared brush: radial gradients as above, clamped textures only
 // inside their image.
+// Whether FillWithBrush fills with the brush's handle alone (no radial geometry, no
+// clipped area).
+bool FillsPlainly(const TVelkGPBrush& Brush)
+{
+    return !(Brush.Kind() == bkGradient && Brush.Gradient()->Style() == gsRadial) && !Brush.PaintArea();
+}
+
+// Fills the polygon of Path's points as fillPath fills the same figure, without a path
+// for Qt (which would be made, converted and thrown away per paint). The painter's pen
+// and brush are put back.
+void FillPolygon(QPainter& Painter, const TVelkGPPath& Path, const QBrush& Brush)
+{
+    QVarLengthArray<QPointF, 64> points;
+    for (const TPointF& p : Path.Values())
+        points.append(ToQPointF(p));
+    const QPen pen = Painter.pen();
+    const QBrush brush = Painter.brush();
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Brush);
+    Painter.drawPolygon(points.constData(), static_cast<int>(points.size()),
+                        Path.FillMode() == fmNonZero ? Qt::WindingFill : Qt::OddEvenFill);
+    Painter.setPen(pen);
+    Painter.setBrush(brush);
+}
+
 void FillWithBrush(QPainter& Painter, const QPainterPath& Shape, TVelkGPBrush& Brush)
 {
     if (Brush.Kind() == bkGradient && Brush.Gradient()->Style() == gsRadial) {
@@ -231,7 +258,10 @@ void TVelkGPCanvas::FillPath(const TVelkGPPath& APath, float AOpacity, const TVe
         return;
     QPainter& painter = Handle();
     const TPrepared<TVelkGPBrush> brush(ABrush, bounds, AOpacity);
-    FillWithBrush(painter, APath.Handle(), *brush);
+    if (APath.IsPolygon() && FillsPlainly(*brush))
+        FillPolygon(painter, APath, brush->Handle());
+    else
+        FillWithBrush(painter, APath.Handle(), *brush);
 }
 
 void TVelkGPCanvas::FillPath(const TVelkPathData& APath, float AOpacity)
