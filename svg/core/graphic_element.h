@@ -612,8 +612,8 @@ private:
     std::unique_ptr<TReferences> FReferences;
     // Drawing state: the geometry cache (user units) and the canvas state BeginDraw saved.
     mutable std::unique_ptr<TVelkGPPath> FShape;
-    // FShape in device space as the last paint drew it, for the matrix and fill rule it
-    // was made with (Drawable: every point finite).
+    // The matrix and fill rule of the last paint of FShape and, from the second paint
+    // through them on, FShape in device space (Drawable: every point finite).
     struct TDeviceShape {
         TMatrix Matrix;
         TSVGFillRule Rule;

@@ -296,17 +296,23 @@ void TSVGGraphicElement::FillAndStrokePath(const TVelkGPPath& Path, const TMatri
                                            TVelkGPCanvas& Canvas)
 {
     const TSVGFillRule rule = FillRule();
-    // The element's own shape, unchanged since the last paint through the same matrix:
-    // its device geometry and platform path are drawn again as they are.
+    // The element's own shape painted again through the same matrix, unchanged: its
+    // device geometry is kept from the second paint on and drawn as it is. A document
+    // painted once (a file rendered to an image) keeps only the matrix.
     if (&Path == FShape.get()) {
         if (!FDeviceShape || FDeviceShape->Matrix != M || FDeviceShape->Rule != rule) {
-            auto device = std::make_unique<TDeviceShape>(TDeviceShape{M, rule, Path.Clone(nullptr), false});
-            device->Drawable = SVGToDeviceSpace(*device->Path, rule, M);
-            FDeviceShape = std::move(device);
+            FDeviceShape = std::make_unique<TDeviceShape>(TDeviceShape{M, rule, nullptr, false});
+        } else if (!FDeviceShape->Path) {
+            FDeviceShape->Path = Path.Clone(nullptr);
+            FDeviceShape->Drawable = SVGToDeviceSpace(*FDeviceShape->Path, rule, M);
         }
-        if (FDeviceShape->Drawable)
-            FillAndStroke(*this, *FDeviceShape->Path, Canvas);
-        return;
+        if (const TVelkGPPath* device = FDeviceShape->Path.get()) {
+            if (FDeviceShape->Drawable) {
+                FillAndStroke(*this, *device, Canvas);
+                FDeviceShape->Path->ReleaseHandle();
+            }
+            return;
+        }
     }
     const std::unique_ptr<TVelkGPPath> path = Path.Clone(nullptr);
     if (SVGToDeviceSpace(*path, rule, M))

@@ -513,35 +513,38 @@ TEST_F(PipelineDrawing, GeometryIsCachedBetweenDrawings)
     EXPECT_EQ(image.pixel(7, 5), qRgb(255, 0, 0)); // the new width: 2 ... 9
 }
 
-// A repaint through the same matrix draws the device geometry of the last paint as it
-// is (the same object); a new matrix or new geometry makes it afresh (a stale one would
-// show in the picture).
+// A shape painted once keeps no device geometry; painted again through the same matrix
+// it keeps it, and later repaints draw that same object. A new matrix or new geometry
+// starts over (a stale one would show in the picture).
 TEST_F(PipelineDrawing, DeviceGeometryIsReusedUntilSomethingChanges)
 {
     TSVGDocument document;
     TTestShape* shape = AddShape(document, &document, 2, 2, 6, 6, u"fill:#ff0000");
     const TMatrix doubled = CreateScalingMatrix(2, 2);
+    enum TKept { kNone, kMade, kReused };
     const struct {
         const char* Name;
         std::function<void()> Change;
         TMatrix M;
-        bool Reused;
+        TKept Kept;
         QPoint Inside, Outside;
     } steps[] = {
-        {"first paint", {}, IdentityMatrix, false, {7, 7}, {9, 9}},
-        {"same matrix", {}, IdentityMatrix, true, {7, 7}, {9, 9}},
-        {"new matrix", {}, doubled, false, {15, 15}, {17, 17}},
-        {"new width", [&] { shape->SetWidth(10); }, doubled, false, {23, 15}, {25, 15}},
-        {"unchanged again", {}, doubled, true, {23, 15}, {25, 15}},
+        {"first paint", {}, IdentityMatrix, kNone, {7, 7}, {9, 9}},
+        {"second paint", {}, IdentityMatrix, kMade, {7, 7}, {9, 9}},
+        {"third paint", {}, IdentityMatrix, kReused, {7, 7}, {9, 9}},
+        {"new matrix", {}, doubled, kNone, {15, 15}, {17, 17}},
+        {"new matrix again", {}, doubled, kMade, {15, 15}, {17, 17}},
+        {"new width", [&] { shape->SetWidth(10); }, doubled, kNone, {23, 15}, {25, 15}},
+        {"new width again", {}, doubled, kMade, {23, 15}, {25, 15}},
+        {"unchanged", {}, doubled, kReused, {23, 15}, {25, 15}},
     };
     const TVelkGPPath* last = nullptr;
     for (const auto& step : steps) {
         if (step.Change)
             step.Change();
         const QImage image = DrawElement(*shape, QSize(30, 30), step.M);
-        ASSERT_NE(shape->DeviceShape(), nullptr) << step.Name;
-        // Made afresh, it may take the address the old one freed: only reuse is checked.
-        if (step.Reused) {
+        EXPECT_EQ(shape->DeviceShape() != nullptr, step.Kept != kNone) << step.Name;
+        if (step.Kept == kReused) {
             EXPECT_EQ(shape->DeviceShape(), last) << step.Name;
         }
         EXPECT_EQ(image.pixel(step.Inside), qRgb(255, 0, 0)) << step.Name;
@@ -549,12 +552,14 @@ TEST_F(PipelineDrawing, DeviceGeometryIsReusedUntilSomethingChanges)
         last = shape->DeviceShape();
     }
 
-    // The fill rule is part of the device geometry: a changed rule repaints the hole.
+    // The fill rule is part of the device geometry, also when it comes from a parent:
+    // a changed rule repaints the hole.
     TSVGDocument star;
     star.LoadFromText(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
-        <path id="p" d="M10 1 L16 19 L1 7 L19 7 L4 19 Z" fill="#0000ff"/></svg>)svg"_qs);
-    EXPECT_EQ(RenderSVG(star, QSize(20, 20)).pixel(10, 10), qRgb(0, 0, 255));
-    star.AllItems().Get(u"p"_qs)->AsGraphicElement()->SetFillRule(frEvenOdd);
+        <g id="g"><path d="M10 1 L16 19 L1 7 L19 7 L4 19 Z" fill="#0000ff"/></g></svg>)svg"_qs);
+    for (int paint = 0; paint < 3; ++paint)
+        EXPECT_EQ(RenderSVG(star, QSize(20, 20)).pixel(10, 10), qRgb(0, 0, 255));
+    star.AllItems().Get(u"g"_qs)->AsGraphicElement()->SetFillRule(frEvenOdd);
     EXPECT_EQ(qAlpha(RenderSVG(star, QSize(20, 20)).pixel(10, 10)), 0);
 }
 
