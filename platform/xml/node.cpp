@@ -344,14 +344,34 @@ std::vector<TXMLNode> TXMLNode::ChildNodes() const
 
 TXMLNode TXMLNode::FindChild(const QString& Name) const
 {
-    for (xmlNode* child = FirstChildOf(FNode); child; child = child->next) {
-        // An element without prefix compares its name in place: readers look for title
+    TXMLNode found;
+    FindChildren(std::span(&Name, 1), std::span(&found, 1));
+    return found;
+}
+
+void TXMLNode::FindChildren(std::span<const QString> Names, std::span<TXMLNode> Found) const
+{
+    std::size_t missing = Names.size();
+    for (xmlNode* child = FirstChildOf(FNode); child && missing > 0; child = child->next) {
+        // An element without prefix compares its name in place, and text between
+        // elements ("#text") never matches a name without "#": readers look for title
         // and desc among every child of every element.
         const bool plain = child->type == XML_ELEMENT_NODE && !(child->ns && child->ns->prefix);
-        if (plain ? SameText(child->name, Name) : TXMLNode(child).NodeName() == Name)
-            return TXMLNode(child);
+        const bool text = child->type == XML_TEXT_NODE;
+        QString name;
+        if (!plain && !text)
+            name = TXMLNode(child).NodeName();
+        for (std::size_t i = 0; i < Names.size(); ++i) {
+            if (!Found[i].IsNull())
+                continue;
+            const bool same = plain ? SameText(child->name, Names[i])
+                                    : text ? Names[i] == u"#text" : name == Names[i];
+            if (same) {
+                Found[i] = TXMLNode(child);
+                --missing;
+            }
+        }
     }
-    return {};
 }
 
 TXMLNode TXMLNode::AddChild(const QString& Name, const QString& NamespaceURI)

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUtf8StringView>
 #include <functional>
+#include <span>
 #include <vector>
 
 struct _xmlNode;
@@ -116,6 +117,9 @@ public:
     std::vector<TXMLNode> ChildNodes() const;
     // The first child whose NodeName equals Name, or a null node.
     TXMLNode FindChild(const QString& Name) const;
+    // FindChild for each of Names into the same place of Found, in one walk over the
+    // children: readers look for several names among every child of every element.
+    void FindChildren(std::span<const QString> Names, std::span<TXMLNode> Found) const;
 
     // Appends an element Name ("name" or "prefix:name") in NamespaceURI (empty: no
     // namespace). An in-scope declaration is reused; otherwise the new element declares

@@ -638,12 +638,15 @@ void TSVGElement::ReadAttributes(TXMLNode Node)
     if (const std::optional<QString> id = SVGFindAttribute(Node, QStringLiteral("id")))
         SetID(*id);
     SetLanguage(SVGReadAttribute(Node, QStringLiteral("lang")));
-    QString title = SVGReadChildText(Node, QStringLiteral("title"));
+    static const QString childNames[] = {QStringLiteral("title"), QStringLiteral("desc")};
+    TXMLNode children[std::size(childNames)];
+    Node.FindChildren(childNames, children);
+    QString title = children[0].IsNull() ? QString() : children[0].Text();
     if (title.isEmpty())
         title = SVGReadAttribute(Node, QStringLiteral("title"));
     SetTitle(title);
     // The lists come to exist only when there is something to put in them or to clear.
-    const QString description = SVGReadChildText(Node, QStringLiteral("desc"));
+    const QString description = children[1].IsNull() ? QString() : children[1].Text();
     if (FDescription || !description.isEmpty())
         Strings(FDescription).SetText(description);
     const std::optional<QString> classText = SVGFindAttribute(Node, QStringLiteral("class"));

@@ -161,10 +161,25 @@ private:
     QStringView FView;
 };
 
-// The string list's comparison of names: without regard to case.
+// The string list's comparison of names: without regard to case. Two ASCII names (every
+// SVG name) compare byte by byte; others through Qt's case folding, under which some
+// other characters equal ASCII ones.
 bool SameName(QUtf8StringView A, QStringView B)
 {
-    return QAnyStringView::compare(A, B, Qt::CaseInsensitive) == 0;
+    const auto lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; };
+    bool ascii = true;
+    for (const QChar c : B)
+        ascii = ascii && c.unicode() < 0x80;
+    for (const char c : A)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii)
+        return QAnyStringView::compare(A, B, Qt::CaseInsensitive) == 0;
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype i = 0; i < A.size(); ++i)
+        if (lower(static_cast<unsigned char>(A.data()[i])) != lower(B[i].unicode()))
+            return false;
+    return true;
 }
 
 } // namespace

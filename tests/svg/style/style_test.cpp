@@ -142,7 +142,8 @@ TEST(SVGStyle, PackedDeclarationsBehaveAsTheList)
         steps[i](listed);
         EXPECT_EQ(packedChanges, listedChanges) << "step " << i;
         EXPECT_EQ(packed.Declarations(), listed.Declarations()) << "step " << i;
-        for (const QString& name : {u"fill"_qs, u"FILL"_qs, u"d"_qs, u"stroke"_qs, u"marker"_qs}) {
+        // U+017F folds to "s": names compare as Qt folds them.
+        for (const QString& name : {u"fill"_qs, u"FILL"_qs, u"d"_qs, u"stroke"_qs, u"\u017Ftroke"_qs, u"marker"_qs}) {
             QString packedValue = u"?"_qs;
             QString listedValue = u"?"_qs;
             EXPECT_EQ(packed.TryGetValue(name, packedValue), listed.TryGetValue(name, listedValue));
