@@ -219,6 +219,17 @@ QString TXMLNode::Attribute(const QString& Name, const QString& NamespaceURI) co
     return TakeXml(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr)));
 }
 
+QByteArray TXMLNode::AttributeUtf8(const QString& Name) const
+{
+    const xmlAttr* attr = FindAttribute(FNode, Name, QString());
+    if (!attr)
+        return QByteArray();
+    if (const xmlNode* text = attr->children; text && !text->next && text->type == XML_TEXT_NODE)
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(text->content), xmlStrlen(text->content));
+    // Made of several nodes (entity references): rare, so through the string form.
+    return TakeXml(xmlNodeGetContent(reinterpret_cast<const xmlNode*>(attr))).toUtf8();
+}
+
 void TXMLNode::SetAttribute(const QString& QualifiedName, const QString& Value)
 {
     if (!IsElement(FNode))

@@ -85,6 +85,9 @@ public:
     bool HasAttribute(const QString& Name, const QString& NamespaceURI = {}) const;
     // The value, or an empty string when the attribute is missing.
     QString Attribute(const QString& Name, const QString& NamespaceURI = {}) const;
+    // The same (no namespace) as UTF-8 without a copy where the value is the node's own
+    // text, the usual case: then valid only while the node is. Empty when there is none.
+    QByteArray AttributeUtf8(const QString& Name) const;
     // Sets or creates the attribute. A "prefix:name" is placed in the namespace the prefix
     // is declared for; "xmlns" and "xmlns:prefix" declare a namespace (DeclareNamespace).
     // Raises EArgumentException for an invalid name or an undeclared prefix.

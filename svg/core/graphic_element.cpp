@@ -1,5 +1,6 @@
 #include "svg/core/graphic_element.h"
 
+#include "platform/wide_text.h"
 #include "svg/document/document.h"
 #include "svg/structure/view_box.h"
 #include "svg/values/exceptions.h"
@@ -649,10 +650,13 @@ float TSVGGraphicElement::PositionRaw(const TPositionLength& Field)
 void TSVGGraphicElement::ReadPositionLength(TXMLNode Node, const QString& Name, TPositionLength& Field,
                                             bool Horizontal)
 {
-    // An absent attribute reads as an empty one: neither changes the value.
-    const QString text = Node.Attribute(Name);
-    if (text.isEmpty())
+    // An absent attribute reads as an empty one: neither changes the value. The text is
+    // read in place: coordinates are most of a drawing's attributes.
+    const QByteArray utf8 = Node.AttributeUtf8(Name);
+    if (utf8.isEmpty())
         return;
+    const TWideText wide(utf8);
+    const QStringView text = wide.View();
     if (Field.Length) {
         SVGParseLength(text, *Field.Length, 0, 1);
         return;

@@ -1,5 +1,6 @@
 #include "svg/style/style.h"
 
+#include "platform/wide_text.h"
 #include "svg/style/comments.h"
 #include "svg/values/trim.h"
 
@@ -128,38 +129,6 @@ TSVGStyleProperty PropertyOfName(QStringView Name)
             return SVGNameToStyleProperty(Name.toString().toCaseFolded());
     return SVGNameToStyleProperty(Name);
 }
-
-// A name of the packed declarations as UTF-16, widened in place when it is short ASCII
-// (every SVG name): the cascade and the attribute reader look up names by the million.
-class TWideName {
-public:
-    explicit TWideName(QUtf8StringView Name)
-    {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(Name.data());
-        const qsizetype size = Name.size();
-        bool ascii = size <= Capacity;
-        for (qsizetype i = 0; ascii && i < size; ++i)
-            ascii = bytes[i] < 0x80;
-        if (!ascii) {
-            FString = QString::fromUtf8(Name.data(), size);
-            FView = FString;
-            return;
-        }
-        for (qsizetype i = 0; i < size; ++i)
-            FBuffer[i] = bytes[i];
-        FView = QStringView(FBuffer, size);
-    }
-    TWideName(const TWideName&) = delete;
-    TWideName& operator=(const TWideName&) = delete;
-
-    QStringView View() const { return FView; }
-
-private:
-    static constexpr qsizetype Capacity = 64;
-    char16_t FBuffer[Capacity];
-    QString FString;
-    QStringView FView;
-};
 
 // The string list's comparison of names: without regard to case. Two ASCII names (every
 // SVG name) compare byte by byte; others through Qt's case folding, under which some
@@ -309,7 +278,7 @@ const TSVGStyle::TDeclarations& TSVGStyle::Declarations() const
         }
     } else {
         VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
-            const TWideName name(Name);
+            const TWideText name(Name);
             add(PropertyOfName(name.View()), [&] { return SVGTrim(QString::fromUtf8(Value)).toString(); });
             return true;
         });
@@ -336,7 +305,7 @@ TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
         } context{*this, result, Add};
         // One reference captured: the visitor is kept without allocating.
         Node.VisitAttributes([&context](QUtf8StringView LocalName, QUtf8StringView, QUtf8StringView Value) {
-            const TWideName name(LocalName);
+            const TWideText name(LocalName);
             if (context.Style.IsIgnoredAttribute(name.View()))
                 return;
             context.Met.Include(SVGNameToStyleProperty(name.View()));

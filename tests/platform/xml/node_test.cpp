@@ -109,6 +109,11 @@ TEST(XMLNode, AttributesByNameAndNamespace)
     EXPECT_FALSE(use.HasAttribute("stroke"));
     EXPECT_FALSE(use.HasAttribute("id", XLinkNS));
     EXPECT_EQ(use.Attribute("class"), "x & y");
+    // The UTF-8 form reads the same, absent and empty alike as empty.
+    EXPECT_EQ(use.AttributeUtf8("class"), "x & y");
+    EXPECT_EQ(use.AttributeUtf8("href"), "plain");
+    EXPECT_TRUE(use.AttributeUtf8("fill").isEmpty());
+    EXPECT_TRUE(use.AttributeUtf8("stroke").isEmpty());
     EXPECT_EQ(use.AttributeCount(), 5); // namespace declarations are not attributes
     EXPECT_EQ(doc.DocumentElement().AttributeCount(), 0);
     const std::vector<TXMLAttribute> attributes = use.Attributes();
@@ -250,6 +255,7 @@ TEST(XMLNode, EntityReferencesKeepTheirContent)
     EXPECT_EQ(use.Attributes(), (std::vector<TXMLAttribute>{{"href", "href", "", "#r"}}));
     EXPECT_EQ(both.Text(), "Velk");
     EXPECT_EQ(root.Attribute("title"), "by Velk");
+    EXPECT_EQ(root.AttributeUtf8("title"), "by Velk"); // several nodes: a copy
     // The content is shared by every reference to the entity.
     EXPECT_EQ(root.FindChild("g").FirstChild().EntityNodes(), shape.EntityNodes());
     EXPECT_FALSE(root.FindChild("g").IsInternalEntity());
