@@ -10,6 +10,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace velk {
 namespace {
 
@@ -45,6 +47,17 @@ struct TFillCase {
     TVelkGPColor Fill;
 };
 
+// Each case's sheet over <g id="a" class="c" ATTRIBUTES/> gives the group its fill.
+void ExpectFills(std::span<const TFillCase> Cases)
+{
+    for (const TFillCase& c : Cases) {
+        TSVGDocument doc;
+        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet),
+                             QStringLiteral(R"(<g id="a" class="c" %1/>)").arg(QString::fromLatin1(c.Attributes))));
+        EXPECT_EQ(Element(doc, "a").Brush().Color(), c.Fill) << c.Sheet << " " << c.Attributes;
+    }
+}
+
 TEST(StyleCascade, PresentationAttributesLoseToRulesAndTheStyleAttributeWins)
 {
     const TFillCase cases[] = {
@@ -59,12 +72,7 @@ TEST(StyleCascade, PresentationAttributesLoseToRulesAndTheStyleAttributeWins)
         {".c { fill: lime } g { fill: blue }", "", Lime},
         {"g.c { fill: lime } .c { fill: blue }", "", Lime},
     };
-    for (const TFillCase& c : cases) {
-        TSVGDocument doc;
-        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet),
-                             QStringLiteral(R"(<g id="a" class="c" %1/>)").arg(QString::fromLatin1(c.Attributes))));
-        EXPECT_EQ(Element(doc, "a").Brush().Color(), c.Fill) << c.Sheet << " " << c.Attributes;
-    }
+    ExpectFills(cases);
 }
 
 TEST(StyleCascade, OnlyCSSStyleElementsAreRead)
@@ -120,12 +128,7 @@ TEST(StyleCascade, ImportanceSpecificityAndSourceOrderDecide)
         {"* { fill: blue }", R"(fill="red")", Blue},
         {"* { fill: blue !important }", R"(fill="red")", Blue},
     };
-    for (const TFillCase& c : cases) {
-        TSVGDocument doc;
-        doc.LoadFromText(Svg(QString::fromLatin1(c.Sheet),
-                             QStringLiteral(R"(<g id="a" class="c" %1/>)").arg(QString::fromLatin1(c.Attributes))));
-        EXPECT_EQ(Element(doc, "a").Brush().Color(), c.Fill) << c.Sheet << " " << c.Attributes;
-    }
+    ExpectFills(cases);
 }
 
 // An element without an ID of its own has a provisional one, "ID#n": attribute
