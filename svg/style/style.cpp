@@ -324,13 +324,15 @@ TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
             return;
         }
         // Sized first, so that the buffer holds no growth slack: every element keeps one.
+        // (An ignored attribute is counted too: a few bytes, and only when there is one.)
         qsizetype size = FPacked.size();
-        visit([&](QUtf8StringView Name, QUtf8StringView Value) { size += Name.size() + Value.size() + 2; });
+        Node.VisitAttributes([&size](QUtf8StringView Name, QUtf8StringView, QUtf8StringView Value) {
+            size += Name.size() + Value.size() + 2;
+        });
         if (size == FPacked.size())
             return;
         FDeclarations.reset();
         FPacked.reserve(size);
-        result = {};
         visit([&](QUtf8StringView Name, QUtf8StringView Value) {
             FPacked.append(Name.data(), Name.size()).append(PackedSeparator).append(Value.data(), Value.size())
                 .append(PackedEnd);
