@@ -474,6 +474,32 @@ TRect TVelkGPCanvas::GetClipRect() const
     return RectFToRect(FClipRegion->GetBounds());
 }
 
+std::optional<TRectF> TVelkGPCanvas::VisibleWorldBounds() const
+{
+    // The target in device coordinates: the image's pixels, or the painter's device seen
+    // through the painter's own transform.
+    std::optional<QRectF> visible;
+    const QPaintDevice* device = FTargetImage ? FTargetImage : FExternalPainter ? FExternalPainter->device() : nullptr;
+    bool baseInvertible = false;
+    const QTransform fromTarget = FBaseTransform.inverted(&baseInvertible);
+    if (device && baseInvertible)
+        visible = fromTarget.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (!FClip.Infinite) {
+        const QRectF clip = FClip.Path.boundingRect();
+        visible = visible ? visible->intersected(clip) : clip;
+    }
+    if (!visible)
+        return std::nullopt;
+    if (visible->isEmpty())
+        return TRectF{};
+    bool invertible = false;
+    const QTransform toWorld = ToQTransform(WorldToDevice()).inverted(&invertible);
+    if (!invertible)
+        return TRectF{};
+    const QRectF world = toWorld.mapRect(*visible);
+    return TRectF{float(world.left()), float(world.top()), float(world.right()), float(world.bottom())};
+}
+
 // --- Save states ---
 
 TVelkGPCanvas::TGraphicsState TVelkGPCanvas::CurrentGraphicsState() const

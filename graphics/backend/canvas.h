@@ -28,6 +28,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -184,6 +185,10 @@ public:
     void SetClipRegion(const TVelkGPRegion& Value);
     // Bounds of the clip region, rounded.
     TRect GetClipRect() const;
+    // The part of the world that can reach the target: the target's rectangle within the
+    // clip, in world coordinates (an empty rectangle when nothing can). Nothing when the
+    // target has no known size (a painter without a device, with no clip).
+    std::optional<TRectF> VisibleWorldBounds() const;
 
     // --- Save states (canvas.cpp) ---
 

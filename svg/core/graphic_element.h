@@ -136,6 +136,9 @@ public:
     void SetOpacity(float Value);
     // Opacity times the graphic parent's absolute opacity.
     float GetAbsoluteOpacity() const;
+    // The opacity the element's paints take while drawing: its absolute opacity, less
+    // that of the group layers being drawn around it (they apply theirs when composited).
+    float GetPaintOpacity() const;
     // The unit the opacity was written in (percentages read as fractions).
     TSVGUnit OpacityPreferredUnit() const { return FOpacityPreferredUnit; }
     void SetOpacityPreferredUnit(TSVGUnit Value);
@@ -286,8 +289,10 @@ public:
     //
     // Geometry is transformed into device space before it is drawn (the canvas's world
     // matrix is left alone), and opacity is applied per paint operation: a fill with the
-    // absolute opacity times fill-opacity, a stroke with it times stroke-opacity. There
-    // is no offscreen group compositing.
+    // paint opacity times fill-opacity, a stroke with it times stroke-opacity. An element
+    // whose opacity is below 1 and whose paints can overlap each other (a group of shapes,
+    // a shape with fill and stroke) is drawn into an offscreen layer instead, composited
+    // once with its opacity.
 
     // Conditional processing (the element's) and Display(). Visibility decides only
     // whether the element paints itself (DrawElement).
@@ -305,6 +310,9 @@ public:
     virtual void Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect);
     // Onto a platform canvas through a temporary canvas over it.
     void Draw(const TMatrix& aMatrix, QPainter& Canvas, const TRect& aRect);
+    // The paint operations drawing the element makes (its fill, stroke and markers, its
+    // displayed children's), counted up to Limit: two or more can overlap.
+    virtual int PaintCount(int Limit);
 
     // --- Hit testing (graphic_element_hit_test.cpp) ---
 
@@ -505,6 +513,18 @@ protected:
     void UnknownElement(TXMLNode Node) const;
 
 private:
+    // Whether the element is drawn through a layer: opacity between 0 and 1, paints that
+    // can overlap, and not already the layer being drawn.
+    bool NeedsLayer();
+    // Draws the element into a layer over the part of the world that can show and
+    // composites it with its opacity; false (nothing drawn) when the canvas's target has
+    // no known size or the layer would be too large, so that the caller folds the opacity
+    // into each paint instead.
+    bool DrawThroughLayer(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect);
+    // The effective fill and stroke paint something (a paint-server reference counts).
+    bool PaintsFill() const;
+    bool PaintsStroke() const;
+
     // What a change asks to resolve again.
     struct TResolveMarks {
         bool Brush = false;

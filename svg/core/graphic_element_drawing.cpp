@@ -5,11 +5,13 @@
 
 #include "svg/core/graphic_element.h"
 
+#include "graphics/backend/bitmap_size.h"
 #include "graphics/backend/brush.h"
 #include "graphics/backend/canvas.h"
 #include "graphics/backend/canvas_region.h"
 #include "graphics/backend/font.h"
 #include "graphics/backend/gp_color.h"
+#include "graphics/backend/gp_exception.h"
 #include "graphics/backend/gradient.h"
 #include "graphics/backend/region.h"
 #include "graphics/geometry/path_data.h"
@@ -18,11 +20,14 @@
 #include "svg/structure/view_box.h"
 #include "svg/values/length.h"
 
+#include <QImage>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -124,7 +129,7 @@ void GrayGradient(TVelkGPGradient* Gradient)
 // fill-opacity and stroke-opacity.
 void FillAndStroke(const TSVGGraphicElement& Element, const TVelkGPPath& Path, TVelkGPCanvas& Canvas)
 {
-    const float opacity = Element.GetAbsoluteOpacity();
+    const float opacity = Element.GetPaintOpacity();
     // BeginDraw resolved both: the rectangle is not used again.
     if (Canvas.Brush().Kind() != bkNone)
         Canvas.FillPath(Path, opacity * Element.PaintBrush(IdentityMatrix, {}).Opacity());
@@ -141,6 +146,14 @@ TRectF BoundsForResolution(const TSVGGraphicElement& Element, bool Resolving, co
     const TSVGElementType type = Element.SVGType();
     const bool container = SVGStructuralElementTypes.Contains(type) || type == etSwitch;
     return Resolving && !URI.isEmpty() && !container ? Element.GetBoundsRect() : TRectF{};
+}
+
+// The elements whose group layers are being drawn on this thread, innermost last.
+thread_local std::vector<const TSVGGraphicElement*> LayerElements;
+
+bool IsLayerElement(const TSVGGraphicElement* Element)
+{
+    return std::find(LayerElements.begin(), LayerElements.end(), Element) != LayerElements.end();
 }
 
 // Runs Action (which must not raise) when it leaves scope, also by an exception.
@@ -201,6 +214,8 @@ void TSVGGraphicElement::DrawElement(const TMatrix& aMatrix, TVelkGPCanvas& Canv
     const TMatrix M = MatrixMultiply(FMatrix, aMatrix);
     if (!IsFiniteMatrix(M))
         return;
+    if (NeedsLayer() && DrawThroughLayer(aMatrix, Canvas, aRect))
+        return;
     // The element may be drawn again from inside its own drawing (a paint server or
     // marker that refers back): each drawing keeps its own saved state.
     TVelkGPCanvasSaveState* const outerState = FCanvasState;
@@ -224,6 +239,96 @@ void TSVGGraphicElement::DrawElement(const TMatrix& aMatrix, TVelkGPCanvas& Canv
         throw;
     }
     EndDraw(M, Canvas, aRect);
+}
+
+int TSVGGraphicElement::PaintCount(int Limit)
+{
+    int count = 0;
+    if (Visible() && GetShape().Count() > 0) {
+        count = int(PaintsFill()) + int(PaintsStroke());
+        // Markers draw over the shape (and their content may overlap itself).
+        const TSVGElementType type = SVGType();
+        if ((type == etPath || type == etLine || type == etPolyline || type == etPolygon) &&
+            !(MarkerStartURI().isEmpty() && MarkerMidURI().isEmpty() && MarkerEndURI().isEmpty()))
+            count += 2;
+    }
+    for (TSVGElement* child : Items()) {
+        if (count >= Limit)
+            break;
+        if (TSVGGraphicElement* graphic = child->AsGraphicElement(); graphic && graphic->IsDisplayed())
+            count += graphic->PaintCount(Limit - count);
+    }
+    return count;
+}
+
+bool TSVGGraphicElement::PaintsFill() const
+{
+    const TSVGGraphicElement* element = this;
+    while (element->IsInherited(ipFill) && element->GetGraphicParent())
+        element = element->GetGraphicParent();
+    return element->StoredBrush().Kind() != bkNone;
+}
+
+bool TSVGGraphicElement::PaintsStroke() const
+{
+    const TSVGGraphicElement* element = this;
+    while (element->IsInherited(ipStroke) && element->GetGraphicParent())
+        element = element->GetGraphicParent();
+    return element->StoredPen().Kind() != bkNone;
+}
+
+float TSVGGraphicElement::GetPaintOpacity() const
+{
+    float opacity = 1;
+    for (const TSVGGraphicElement* element = this; element && !IsLayerElement(element);
+         element = element->GetGraphicParent())
+        opacity *= element->Opacity();
+    return opacity;
+}
+
+bool TSVGGraphicElement::NeedsLayer()
+{
+    const float opacity = Opacity();
+    return opacity > 0 && opacity < 1 && !IsLayerElement(this) && PaintCount(2) >= 2;
+}
+
+bool TSVGGraphicElement::DrawThroughLayer(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const std::optional<TRectF> visible = Canvas.VisibleWorldBounds();
+    if (!visible)
+        return false;
+    // Whole pixels, so that the layer lands on the canvas's pixels unresampled.
+    const double left = std::floor(visible->Left);
+    const double top = std::floor(visible->Top);
+    const double width = std::ceil(visible->Right) - left;
+    const double height = std::ceil(visible->Bottom) - top;
+    if (!(width > 0 && height > 0))
+        return true;
+    QSize size;
+    try {
+        size = CheckedBitmapSize(width, height);
+    } catch (const EGDIPException&) {
+        return false;
+    }
+    QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull())
+        return false;
+    layer.fill(Qt::transparent);
+    const float opacity = GetPaintOpacity();
+    {
+        TVelkGPCanvas layerCanvas(layer);
+        const TMatrix shift = CreateTranslationMatrix(float(-left), float(-top));
+        const TRectF shiftedRect = {aRect.Left - float(left), aRect.Top - float(top), aRect.Right - float(left),
+                                    aRect.Bottom - float(top)};
+        LayerElements.push_back(this);
+        const TOnExit leaveLayer([] { LayerElements.pop_back(); });
+        DrawElement(MatrixMultiply(aMatrix, shift), layerCanvas, shiftedRect);
+    }
+    const float right = float(left + size.width());
+    const float bottom = float(top + size.height());
+    Canvas.DrawBitmap(layer, {0, 0, float(size.width()), float(size.height())},
+                      {float(left), float(top), right, bottom}, opacity, true);
+    return true;
 }
 
 void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)

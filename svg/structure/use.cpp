@@ -299,6 +299,16 @@ void TSVGUse::DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF
         element->Draw(ContentMatrix(*element, M), Canvas, aRect);
 }
 
+int TSVGUse::PaintCount(int Limit)
+{
+    const int count = TSVGGraphicElement::PaintCount(Limit);
+    TSVGGraphicElement* element = ReferencedElement();
+    if (count >= Limit || !element)
+        return count;
+    const TUseExpansion expansion(*this, element);
+    return expansion.Active() && element->IsDisplayed() ? count + element->PaintCount(Limit - count) : count;
+}
+
 TSVGGraphicElement* TSVGUse::HitTest(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                      const TRectF& aRect, const TPointF& Pt)
 {

@@ -80,6 +80,8 @@ protected:
     // Drawn like a child, so that the use's own visibility does not hide it: the element
     // shown inherits visibility and decides by its own.
     void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
+    // The children's and the referenced element's.
+    int PaintCount(int Limit) override;
     // The element shown is searched with the matrix it is drawn with; a hit reports the
     // use (DoElementFound).
     TSVGGraphicElement* HitTest(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, TSVGFindOptions Options,

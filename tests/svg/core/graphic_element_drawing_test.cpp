@@ -57,9 +57,10 @@ bool Covered(const QImage& Image, int X, int Y)
 
 } // namespace
 
-// Opacity is applied per paint: each child of a half-transparent group is drawn at half
-// alpha, and where they overlap the second shows the first through it.
-TEST_F(PipelineDrawing, GroupOpacityAppliesToEachPaint)
+// A group whose opacity is below 1 is composited once: where its children overlap the
+// second hides the first, and the whole shows at the group's opacity. A shape with fill
+// and stroke is one picture too, and layers nest (0.5 inside 0.5 gives a quarter).
+TEST_F(PipelineDrawing, GroupOpacityIsCompositedOnce)
 {
     const QImage image = RenderSVG(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="34" height="34">
         <g opacity="0.5">
@@ -74,12 +75,66 @@ TEST_F(PipelineDrawing, GroupOpacityAppliesToEachPaint)
     EXPECT_EQ(qGreen(red), 0);
     EXPECT_NEAR(qAlpha(blue), 128, 1);
     EXPECT_EQ(qRed(blue), 0);
-    // 0.5 + 0.5 × 0.5 without group compositing (a group drawn offscreen would give 0.5).
-    EXPECT_NEAR(qAlpha(overlap), 191, 2);
-    EXPECT_GT(qRed(overlap), 0);
-    EXPECT_GT(qBlue(overlap), qRed(overlap));
+    // Folded into each paint, the overlap would be 0.5 + 0.5 x 0.5 with red showing.
+    EXPECT_NEAR(qAlpha(overlap), 128, 1);
+    EXPECT_EQ(qRed(overlap), 0);
     EXPECT_EQ(qAlpha(image.pixel(30, 3)), 0);
     EXPECT_TRUE(CompareWithReference(image, "svg/render/pipeline_group_opacity.png", 2, 0));
+
+    const QImage stroked = RenderSVG(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+        <rect x="10" y="10" width="20" height="20" fill="#ff0000" stroke="#0000ff" stroke-width="8"
+              opacity="0.5"/>
+        <g opacity="0.5"><g opacity="0.5">
+          <rect x="0" y="34" width="20" height="6" fill="#00ff00"/>
+          <rect x="10" y="34" width="30" height="6" fill="#00ff00"/>
+        </g></g></svg>)svg"_qs,
+                                     QSize(40, 40));
+    // The inner half of the stroke covers the fill.
+    const QRgb strokeOverFill = stroked.pixel(12, 20);
+    EXPECT_NEAR(qAlpha(strokeOverFill), 128, 1);
+    EXPECT_EQ(qRed(strokeOverFill), 0);
+    EXPECT_NEAR(qAlpha(stroked.pixel(20, 20)), 128, 1);
+    EXPECT_NEAR(qAlpha(stroked.pixel(5, 37)), 64, 1);
+    EXPECT_NEAR(qAlpha(stroked.pixel(15, 37)), 64, 1);
+}
+
+// A layer covers only what can show: a group inside a clipped nested viewport composites
+// within the clip, and one drawn onto a canvas with a world transform lands where its
+// content would.
+TEST_F(PipelineDrawing, GroupLayersKeepTheClipAndPlacement)
+{
+    const QImage image = RenderSVG(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+        <svg x="10" y="10" width="10" height="10">
+          <g opacity="0.5">
+            <rect x="-10" y="-10" width="40" height="40" fill="#ff0000"/>
+            <rect x="0" y="0" width="5" height="5" fill="#0000ff"/>
+          </g>
+        </svg></svg>)svg"_qs,
+                                   QSize(40, 40));
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(25, 25)), 0);
+    EXPECT_NEAR(qAlpha(image.pixel(17, 17)), 128, 1);
+    EXPECT_EQ(qBlue(image.pixel(17, 17)), 0);
+    EXPECT_NEAR(qBlue(image.pixel(12, 12)), 128, 1);
+    EXPECT_EQ(qRed(image.pixel(12, 12)), 0);
+
+    TSVGDocument document;
+    document.LoadFromText(uR"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">
+        <g opacity="0.5"><rect width="10" height="10" fill="#ff0000"/>
+          <rect x="5" y="5" width="10" height="10" fill="#0000ff"/></g></svg>)svg"_qs);
+    QImage shifted(40, 40, QImage::Format_ARGB32_Premultiplied);
+    shifted.fill(Qt::transparent);
+    {
+        QPainter painter(&shifted);
+        painter.translate(20, 20);
+        TVelkGPCanvas canvas(painter);
+        document.Draw(canvas, TRectF{0, 0, 20, 20});
+    }
+    EXPECT_NEAR(qAlpha(shifted.pixel(22, 22)), 128, 1);
+    EXPECT_EQ(qBlue(shifted.pixel(22, 22)), 0);
+    EXPECT_NEAR(qBlue(shifted.pixel(27, 27)), 128, 1);
+    EXPECT_EQ(qRed(shifted.pixel(27, 27)), 0);
+    EXPECT_EQ(qAlpha(shifted.pixel(5, 5)), 0);
 }
 
 // The canvas pen BeginDraw prepares. Strokes are made in user space: under a rotation,
