@@ -337,7 +337,7 @@ public:
 
     // --- Rendering hints ---
 
-    // shape-rendering as a canvas smoothing mode: auto 0, optimizeSpeed 1, crispEdges 2,
+    // shape-rendering as a canvas smoothing mode: auto 0, optimizeSpeed 1, crispEdges 3,
     // geometricPrecision and none 5.
     static std::uint8_t ShapeRenderingToSmoothingMode(TSVGShapeRendering Value);
     // text-rendering as a text hint: auto system default, optimizeSpeed one bit per

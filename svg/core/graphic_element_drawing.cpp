@@ -601,7 +601,7 @@ std::uint8_t TSVGGraphicElement::ShapeRenderingToSmoothingMode(TSVGShapeRenderin
     case srnOptimizeSpeed:
         return 1; // high speed
     case srnCrispEdges:
-        return 2; // high quality
+        return 3; // none: SVG wants crisp edges unsmoothed
     case srnGeometricPrecision:
     case srnNone:
         break;

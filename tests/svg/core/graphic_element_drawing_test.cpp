@@ -480,7 +480,8 @@ TEST_F(PipelineDrawing, RenderingHintsMapOntoTheCanvas)
         TSVGShapeRendering Value;
         std::uint8_t Mode;
     };
-    for (const TShapeCase c : {TShapeCase{srnNone, 5}, {srnAuto, 0}, {srnOptimizeSpeed, 1}, {srnCrispEdges, 2},
+    // crispEdges turns anti-aliasing off (3, none), as SVG asks.
+    for (const TShapeCase c : {TShapeCase{srnNone, 5}, {srnAuto, 0}, {srnOptimizeSpeed, 1}, {srnCrispEdges, 3},
                                {srnGeometricPrecision, 5}})
         EXPECT_EQ(TSVGGraphicElement::ShapeRenderingToSmoothingMode(c.Value), c.Mode) << c.Value;
     struct TTextCase {
@@ -519,7 +520,7 @@ TEST_F(PipelineDrawing, BeginDrawSetsTheHints)
         // colour rendering, sRGB.
         {"document defaults", u"", true, 5, trhAntiAlias, 3},
         {"own values", u"shape-rendering:crispEdges; text-rendering:optimizeSpeed; color-rendering:optimizeSpeed",
-         true, 2, trhSingleBitPerPixel, 1},
+         true, 3, trhSingleBitPerPixel, 1},
         {"linearRGB", u"color-interpolation:linearRGB", true, 5, trhAntiAlias, 4},
         {"no owner", u"", false, 0, trhSystemDefault, 3},
     };
