@@ -261,3 +261,22 @@ TEST_F(ClipPath, UnitsRoundTrip)
     copy.Assign(element);
     EXPECT_EQ(copy.ClipPathUnits(), csuObjectBoundingBox);
 }
+
+// GetClipPath: the displayed, visible children that clip, through their transforms and
+// the clip path's own, in user units; a group inside adds nothing.
+TEST_F(ClipPath, GetClipPathUnitesTheChildrenInUserUnits)
+{
+    TSVGDocument document;
+    document.LoadFromText(SvgDocumentText(QStringLiteral(
+        "<clipPath id='c' transform='translate(5 0)'><rect width='10' height='10'/>"
+        "<rect y='20' width='10' height='10' visibility='hidden'/>"
+        "<g><rect x='20' width='10' height='10'/></g></clipPath>")));
+    TSVGElement* element = nullptr;
+    ASSERT_TRUE(document.FindID(u"c"_qs, element));
+    TVelkGPCanvas canvas;
+    const TVelkGPRegion& region = static_cast<TSVGClipPath*>(element)->GetClipPath(canvas);
+    EXPECT_TRUE(region.IsVisible(TPointF{10, 5}));
+    EXPECT_FALSE(region.IsVisible(TPointF{2, 5}));
+    EXPECT_FALSE(region.IsVisible(TPointF{10, 25}));
+    EXPECT_FALSE(region.IsVisible(TPointF{27, 5}));
+}
