@@ -330,10 +330,20 @@ public:
     // clip-path is inherited; else the element ClipURI names in the owner's ID table
     // when it is a clipPath element; else nil.
     TSVGGraphicElement* ClipURIElement() const;
-    // Unites the element's geometry (fill mode from clip-rule, through FMatrix x
-    // aMatrix) into Region, then lets every visible graphic child add itself. Nothing
-    // (false) when the element is not enabled.
+    // Unites what the element contributes to a clip path (AddClipContent through
+    // FMatrix x aMatrix) into Region, cut down to its own clip-path when it has one.
+    // Nothing (false) when the element is not enabled.
     virtual bool AddToClipRegion(TVelkGPRegion& Region, const TMatrix& aMatrix, const TRectF& aRect);
+    // As a clip-path element: intersects into Region (device space) the area it leaves
+    // visible of Referrer drawn through M (Referrer's full matrix). Here: the element's
+    // clip content (AddClipContent) through FMatrix x M; the clipPath element adds its
+    // units, child rules and own clip-path.
+    virtual void IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& Referrer, const TMatrix& M,
+                                     const TRectF& aRect);
+    // Under soApplyClipping with a clip-path element: Region (infinite on entry) cut down
+    // to what the clip path leaves visible of this element drawn through M, and true;
+    // otherwise false and Region untouched.
+    bool ClipPathRegion(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect);
 
     // --- Rendering hints ---
 
@@ -396,6 +406,9 @@ protected:
     // Under soApplyClipping, the clip-path element's region, through M, intersected into
     // the canvas clip.
     virtual void ApplyClipPath(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect);
+    // The element's own geometry (fill mode from clip-rule) through M, then every
+    // visible graphic child's AddToClipRegion with M, united into Region.
+    virtual void AddClipContent(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect);
     // The canvas pen from GetPen, its width (a percentage against the nearest view box's
     // normalised diagonal) and, when ScaleStroke, its width and dashes scaled by M's
     // factor sqrt(m11^2 + m22^2) / sqrt(2); never thinner than 1e-12.

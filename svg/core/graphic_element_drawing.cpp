@@ -16,6 +16,7 @@
 #include "graphics/backend/region.h"
 #include "graphics/geometry/path_data.h"
 #include "svg/core/device_geometry.h"
+#include "svg/core/reference_guard.h"
 #include "svg/document/document.h"
 #include "svg/structure/view_box.h"
 #include "svg/values/length.h"
@@ -553,21 +554,38 @@ TSVGGraphicElement* TSVGGraphicElement::ClipURIElement() const
     return element->AsGraphicElement();
 }
 
-void TSVGGraphicElement::ApplyClipPath(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+bool TSVGGraphicElement::ClipPathRegion(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect)
 {
     const TSVGDocument* owner = Owner();
     if (!owner || !owner->Options().Contains(soApplyClipping))
-        return;
+        return false;
     TSVGGraphicElement* clipPath = ClipURIElement();
     if (!clipPath)
+        return false;
+    clipPath->IntersectClipRegion(Region, *this, M, aRect);
+    return true;
+}
+
+void TSVGGraphicElement::ApplyClipPath(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    if (!ClipURIElement())
         return;
     TVelkGPRegion region(&Canvas);
-    region.Clear();
-    clipPath->AddToClipRegion(region, IdentityMatrix, aRect);
-    if (region.IsEmpty())
+    if (ClipPathRegion(region, M, aRect))
+        Canvas.ClipRegion().Combine(region, cmIntersect);
+}
+
+void TSVGGraphicElement::IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& /*Referrer*/,
+                                             const TMatrix& M, const TRectF& aRect)
+{
+    // A reference back to a clip path being followed is skipped.
+    const TSVGReferenceGuard guard(*this);
+    if (!guard.Entered())
         return;
-    region.ApplyMatrix(M);
-    Canvas.ClipRegion().Combine(region, cmIntersect);
+    TVelkGPRegion area(Region.Owner());
+    area.Clear();
+    AddClipContent(area, MatrixMultiply(FMatrix, M), aRect);
+    Region.Combine(area, cmIntersect);
 }
 
 bool TSVGGraphicElement::AddToClipRegion(TVelkGPRegion& Region, const TMatrix& aMatrix, const TRectF& aRect)
@@ -577,6 +595,21 @@ bool TSVGGraphicElement::AddToClipRegion(TVelkGPRegion& Region, const TMatrix& a
     const TMatrix M = MatrixMultiply(FMatrix, aMatrix);
     if (!IsFiniteMatrix(M))
         return false;
+    if (!ClipURIElement()) {
+        AddClipContent(Region, M, aRect);
+        return true;
+    }
+    // A clip-path of its own cuts the element's contribution down first.
+    TVelkGPRegion own(Region.Owner());
+    own.Clear();
+    AddClipContent(own, M, aRect);
+    ClipPathRegion(own, M, aRect);
+    Region.Combine(own, cmUnion);
+    return true;
+}
+
+void TSVGGraphicElement::AddClipContent(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect)
+{
     const TVelkGPPath& shape = GetShape();
     if (shape.Count() > 0) {
         const std::unique_ptr<TVelkGPPath> path = shape.Clone(nullptr);
@@ -588,7 +621,6 @@ bool TSVGGraphicElement::AddToClipRegion(TVelkGPRegion& Region, const TMatrix& a
         if (TSVGGraphicElement* graphic = child->AsGraphicElement();
             graphic && graphic->Visible() && graphic->IsDisplayed())
             graphic->AddToClipRegion(Region, M, aRect);
-    return true;
 }
 
 // --- Rendering hints ---

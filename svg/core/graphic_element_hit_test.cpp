@@ -6,6 +6,7 @@
 #include "graphics/backend/canvas.h"
 #include "graphics/backend/canvas_save_state.h"
 #include "graphics/backend/pen.h"
+#include "graphics/backend/region.h"
 #include "svg/core/device_geometry.h"
 
 #include <algorithm>
@@ -56,8 +57,15 @@ TSVGGraphicElement* TSVGGraphicElement::ElementAtPos(const TMatrix& aMatrix, TVe
     if (!Options.Contains(foFindDisabled) && !IsEnabled())
         return nullptr;
     // What draws nothing is never hit.
-    if (!IsFiniteMatrix(MatrixMultiply(FMatrix, aMatrix)))
+    const TMatrix M = MatrixMultiply(FMatrix, aMatrix);
+    if (!IsFiniteMatrix(M))
         return nullptr;
+    // Nothing the clip path cuts away is hit: not the element, nor anything inside it.
+    if (ClipURIElement()) {
+        TVelkGPRegion clip(&Canvas);
+        if (ClipPathRegion(clip, M, aRect) && !clip.IsVisible(Pt))
+            return nullptr;
+    }
     return HitTest(aMatrix, Canvas, Options, aRect, Pt);
 }
 
@@ -102,8 +110,7 @@ TSVGGraphicElement* TSVGGraphicElement::HitTestShape(const TMatrix& M, TVelkGPCa
     const auto test = [&] {
         PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
         WidenForHitTest(Canvas.Pen());
-        ApplyClipPath(M, Canvas, aRect);
-        // A part the clip path cuts away is not painted, so it is not hit either.
+        // A part the canvas clip cuts away is not painted, so it is not hit either.
         return Canvas.WorldClipArea().IsVisible(Pt) &&
                ((filled && path->IsVisiblePathPoint(Pt, &Canvas)) ||
                 path->IsOutlineVisiblePathPoint(Pt, Canvas.Pen(), &Canvas));

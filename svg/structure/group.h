@@ -54,7 +54,7 @@ protected:
 
 private:
     // The elements inside an element without a class (unknown, or not supported yet,
-    // such as clipPath) are never drawn, yet a use may show them: they are read into a
+    // such as mask) are never drawn, yet a use may show them: they are read into a
     // defs element in its place, which is dropped again when nothing in it was read.
     // Nothing happens where a defs element is not accepted.
     void KeepUnknownContent(TXMLNode Node);

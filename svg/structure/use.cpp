@@ -322,4 +322,16 @@ TSVGGraphicElement* TSVGUse::HitTest(const TMatrix& aMatrix, TVelkGPCanvas& Canv
     return DoElementFound(this);
 }
 
+// --- Clipping ---
+
+void TSVGUse::AddClipContent(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect)
+{
+    TSVGGraphicElement* element = ReferencedElement();
+    if (!element || !(SVGShapeElementTypes.Contains(element->SVGType()) || element->SVGType() == etText))
+        return;
+    const TUseExpansion expansion(*this, element);
+    if (expansion.Active() && element->Visible() && element->IsDisplayed())
+        element->AddToClipRegion(Region, ContentMatrix(*element, M), aRect);
+}
+
 } // namespace velk

@@ -86,6 +86,9 @@ protected:
     // use (DoElementFound).
     TSVGGraphicElement* HitTest(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                 const TRectF& aRect, const TPointF& Pt) override;
+    // Inside a clip path: the shape shown (a basic shape or path; SVG lets a use there
+    // refer to nothing else) through the matrix it is drawn with.
+    void AddClipContent(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect) override;
 
 private:
     // The matrix the element shown is drawn with, from the use's full matrix M.

@@ -80,8 +80,8 @@ public:
     // Draws the element as a viewport at Viewport (in aMatrix's space; a use element
     // passes its own rectangle). When IsDisplayed, inside a saved canvas state: unless
     // overflow is visible, Viewport (with the clip offsets; aRect when ClipsToTarget) is
-    // intersected into the canvas clip; then DrawElement with GetViewMatrix(identity,
-    // Viewport) x aMatrix.
+    // intersected into the canvas clip, and the clip path through aMatrix; then
+    // DrawElement with GetViewMatrix(identity, Viewport) x aMatrix.
     // Nothing is drawn for an empty, negative or non-finite Viewport or given view box,
     // or when the matrix overflows.
     void DrawViewport(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& Viewport, const TRectF& aRect);
@@ -105,6 +105,9 @@ protected:
     // viewport ElementAtViewportPos gives.
     TSVGGraphicElement* HitTest(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                 const TRectF& aRect, const TPointF& Pt) override;
+    // Nothing: DrawViewport applies the clip path in the viewport's outer space, where
+    // its x, y, width and height are, not in the content's.
+    void ApplyClipPath(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // "hidden" for overflow: a viewport clips unless told otherwise.
     QString StylePropertyDefault(TSVGStyleProperty Property) const override;
     // The graphic element's attributes; then the view box starts as the element's own

@@ -139,7 +139,12 @@ void TSVGCustomViewBox::DrawViewport(const TMatrix& aMatrix, TVelkGPCanvas& Canv
     TVelkGPCanvasSaveState* const state = Canvas.SaveState();
     const auto restore = qScopeGuard([&] { Canvas.RestoreState(state); });
     ClipViewport(aMatrix, Canvas.ClipRegion(), Viewport, aRect);
+    TSVGGraphicElement::ApplyClipPath(aMatrix, Canvas, aRect);
     DrawElement(M, Canvas, aRect);
+}
+
+void TSVGCustomViewBox::ApplyClipPath(const TMatrix& /*M*/, TVelkGPCanvas& /*Canvas*/, const TRectF& /*aRect*/)
+{
 }
 
 TSVGGraphicElement* TSVGCustomViewBox::ElementAtViewportPos(const TMatrix& aMatrix, TVelkGPCanvas& Canvas,

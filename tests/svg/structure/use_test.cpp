@@ -289,8 +289,8 @@ TEST_F(UseElement, DrawsTheElementMovedByXAndYWithTheUsesStyle)
 TEST_F(UseElement, ShowsTheFirstOfDuplicateIDsAndElementsInsideUnknownOnes)
 {
     // Of two elements with one ID the first in document order is shown. Elements inside
-    // an element this library does not draw (an unknown one, a clipPath) are not drawn
-    // where they stand, but a use shows them.
+    // an element that is not drawn where it stands (an unknown one, a clipPath) are not
+    // drawn there, but a use shows them.
     const QImage image = RenderSVG(
         SvgDocumentText(QStringLiteral("<defs><rect id=\"r\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>"
                            "<rect id=\"r\" width=\"20\" height=\"20\" fill=\"#ff0000\"/></defs>"
