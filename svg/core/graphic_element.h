@@ -305,6 +305,11 @@ public:
     virtual void Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect);
     // Onto a platform canvas through a temporary canvas over it.
     void Draw(const TMatrix& aMatrix, QPainter& Canvas, const TRect& aRect);
+    // A paint server (gradient, pattern) sets Brush up to paint Referrer's fill or stroke,
+    // laid out in device space (M maps Referrer's user space there), and answers true;
+    // it may leave Brush painting nothing. Any other element answers false, leaving
+    // Brush as it is (the paint's fallback).
+    virtual bool MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush);
 
     // --- Hit testing (graphic_element_hit_test.cpp) ---
 

@@ -11,6 +11,7 @@
 #include "graphics/backend/font.h"
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gradient.h"
+#include "graphics/backend/pen.h"
 #include "graphics/backend/region.h"
 #include "graphics/geometry/path_data.h"
 #include "svg/core/device_geometry.h"
@@ -143,6 +144,18 @@ TRectF BoundsForResolution(const TSVGGraphicElement& Element, bool Resolving, co
     return Resolving && !URI.isEmpty() && !container ? Element.GetBoundsRect() : TRectF{};
 }
 
+// Brush made by the paint server URI names, for Element drawn through M; false (Brush
+// left with the paint's fallback) when URI names none.
+bool ServePaint(TSVGGraphicElement& Element, const QString& URI, const TMatrix& M, TVelkGPBrush& Brush)
+{
+    const TSVGDocument* document = Element.Owner();
+    TSVGElement* server = nullptr;
+    if (URI.isEmpty() || !document || !document->FindID(URI, server))
+        return false;
+    TSVGGraphicElement* graphic = server->AsGraphicElement();
+    return graphic && graphic->MakePaint(Element, M, Brush);
+}
+
 // Runs Action (which must not raise) when it leaves scope, also by an exception.
 template <typename F>
 class TOnExit {
@@ -229,8 +242,20 @@ void TSVGGraphicElement::DrawElement(const TMatrix& aMatrix, TVelkGPCanvas& Canv
 void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     FCanvasState = Canvas.SaveState();
-    Canvas.SetBrush(PaintBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, StoredBrush().URI())));
+    const TSVGBrush& fill = PaintBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, StoredBrush().URI()));
+    Canvas.SetBrush(fill);
+    ServePaint(*this, fill.URI(), M, Canvas.Brush());
     PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
+    if (const QString& stroke = PaintPen(IdentityMatrix, {}).URI(); !stroke.isEmpty()) {
+        TVelkGPPen& pen = Canvas.Pen();
+        if (ServePaint(*this, stroke, M, pen.Brush())) {
+            const TVelkGPBrush& brush = pen.Brush();
+            pen.SetKind(brush.Kind());
+            // A solid stroke draws with the pen's own colour.
+            if (brush.Kind() == bkSolid)
+                pen.SetColor(brush.Color());
+        }
+    }
     Canvas.SetFont(PaintFont());
     if (!IsEnabled())
         DrawDisabled(M, Canvas, aRect);
@@ -372,6 +397,12 @@ void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, boo
         offset = 0;
     StandInForZeros(dashes, offset, canvasPen.DashCap() != dcFlat);
     canvasPen.SetCustomDash(dashes, offset);
+}
+
+bool TSVGGraphicElement::MakePaint(TSVGGraphicElement& /*Referrer*/, const TMatrix& /*M*/,
+                                   TVelkGPBrush& /*Brush*/)
+{
+    return false;
 }
 
 // --- Disabled look ---

@@ -1,6 +1,8 @@
 #include "svg/document/element_registry.h"
 
 #include "svg/document/document.h"
+#include "svg/paint_servers/gradient.h"
+#include "svg/paint_servers/pattern.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
@@ -37,6 +39,10 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGPath>(Classes, etPath);
     Register<TSVGSymbol>(Classes, etSymbol);
     Register<TSVGAnchor>(Classes, etAnchor);
+    Register<TSVGLinearGradient>(Classes, etLinearGradient);
+    Register<TSVGRadialGradient>(Classes, etRadialGradient);
+    Register<TSVGGradientStop>(Classes, etGradientStop);
+    Register<TSVGPattern>(Classes, etPattern);
 }
 
 } // namespace

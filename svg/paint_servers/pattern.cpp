@@ -1,0 +1,293 @@
+#include "svg/paint_servers/pattern.h"
+
+#include "graphics/backend/bitmap_size.h"
+#include "graphics/backend/brush.h"
+#include "graphics/backend/canvas.h"
+#include "graphics/backend/gp_exception.h"
+#include "svg/core/reference_guard.h"
+#include "svg/document/document.h"
+#include "svg/paint_servers/paint_server_units.h"
+#include "svg/structure/group.h"
+#include "svg/values/aspect_ratio.h"
+#include "svg/values/transform_syntax.h"
+#include "svg/values/uri.h"
+#include "svg/values/xml_attributes.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace velk {
+
+namespace {
+
+const QString SizeNames[4] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
+                              QStringLiteral("height")};
+constexpr int AspectRatioGiven = 4;
+
+TMatrix ScaleMatrix(double X, double Y)
+{
+    TMatrix matrix = IdentityMatrix;
+    matrix.m11 = static_cast<float>(X);
+    matrix.m22 = static_cast<float>(Y);
+    return matrix;
+}
+
+TMatrix TranslateMatrix(double X, double Y)
+{
+    TMatrix matrix = IdentityMatrix;
+    matrix.m31 = static_cast<float>(X);
+    matrix.m32 = static_cast<float>(Y);
+    return matrix;
+}
+
+} // namespace
+
+const TClassInfo& TSVGPattern::StaticClass()
+{
+    using E = TSVGPattern;
+    static const TClassInfo info(
+        QStringLiteral("TSVGPattern"), &TSVGCustomViewBox::StaticClass(), &CreateInstance<E>,
+        PublishPositionAndSize(
+            TPublished<E>()
+                .String(QStringLiteral("Reference"), &E::Reference, &E::SetReference)
+                .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits, csuObjectBoundingBox)
+                .Enumeration(QStringLiteral("ContentUnits"), &E::ContentUnits, &E::SetContentUnits,
+                             csuUserSpaceOnUse)
+                .String(QStringLiteral("PatternTransform"), &E::PatternTransform, &E::SetPatternTransform))
+            .Take());
+    return info;
+}
+
+TSVGPattern::TSVGPattern(TSVGDocument* aOwner) : TSVGCustomViewBox(aOwner)
+{
+}
+
+TSVGPattern::~TSVGPattern() = default;
+
+std::unique_ptr<TSVGElement> TSVGPattern::Create(TSVGDocument* aOwner) const
+{
+    return std::make_unique<TSVGPattern>(aOwner);
+}
+
+TSVGElementTypes TSVGPattern::ChildSVGTypes() const
+{
+    return SVGGroupChildTypes;
+}
+
+void TSVGPattern::SetReference(const QString& Value)
+{
+    if (Value == FReference)
+        return;
+    FReference = Value;
+    Changed();
+}
+
+void TSVGPattern::SetUnits(TSVGCoordinateSystemUnit Value)
+{
+    if (FUnits == Value)
+        return;
+    FUnits = Value;
+    Changed();
+}
+
+void TSVGPattern::SetContentUnits(TSVGCoordinateSystemUnit Value)
+{
+    if (FContentUnits == Value)
+        return;
+    FContentUnits = Value;
+    Changed();
+}
+
+QString TSVGPattern::PatternTransform() const
+{
+    return SVGTransformToStr(PatternMatrix());
+}
+
+void TSVGPattern::SetPatternTransform(const QString& Value)
+{
+    SetPatternMatrix(SVGParseTransform(Value));
+}
+
+void TSVGPattern::SetPatternMatrix(const TMatrix& Value)
+{
+    if (FPatternMatrix == Value)
+        return;
+    FPatternMatrix = Value;
+    Changed();
+}
+
+TSVGPattern* TSVGPattern::ReferencedPattern() const
+{
+    const TSVGDocument* document = Owner();
+    TSVGElement* element = nullptr;
+    if (FReference.isEmpty() || !document || !document->FindID(FReference, element))
+        return nullptr;
+    return dynamic_cast<TSVGPattern*>(element);
+}
+
+template <typename Predicate>
+const TSVGPattern* TSVGPattern::Specifying(Predicate Has) const
+{
+    if (Has(*this))
+        return this;
+    const TSVGReferenceGuard guard(*this);
+    if (!guard.Entered())
+        return nullptr;
+    const TSVGPattern* next = ReferencedPattern();
+    return next ? next->Specifying(Has) : nullptr;
+}
+
+TRectF TSVGPattern::TileRect(TSVGGraphicElement& Referrer, const TRectF& Box) const
+{
+    const TSVGPattern* units = Specifying([](const TSVGPattern& p) { return p.FUnits.has_value(); });
+    const TSVGCoordinateSystemUnit unit = units ? units->Units() : csuObjectBoundingBox;
+    const TSizeF viewport = unit == csuUserSpaceOnUse ? SVGPaintViewport(Referrer) : TSizeF{1, 1};
+    double values[4];
+    for (int i = 0; i < 4; ++i) {
+        const TSVGPattern* holder = Specifying([i](const TSVGPattern& p) { return p.FGiven[i]; });
+        const TSVGPattern& source = holder ? *holder : *this;
+        const TSVGLength& length = i == 0   ? source.XLength()
+                                   : i == 1 ? source.YLength()
+                                   : i == 2 ? source.WidthLength()
+                                            : source.HeightLength();
+        values[i] = holder ? SVGPaintCoordinate(length, unit, i % 2 == 0 ? viewport.Width : viewport.Height) : 0;
+    }
+    TRectF tile = MakeRectF(values[0], values[1], values[0] + values[2], values[1] + values[3]);
+    if (unit != csuUserSpaceOnUse)
+        tile = TransformRectF(SVGBoundingBoxMatrix(Box), tile);
+    return tile;
+}
+
+bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush)
+{
+    Brush.SetKind(bkNone);
+    // The pattern's content paints with this pattern again: nothing there.
+    const TSVGReferenceGuard guard(*this);
+    if (!guard.Entered())
+        return true;
+    const TRectF box = Referrer.GetBoundsRect();
+    const TSVGPattern* units = Specifying([](const TSVGPattern& p) { return p.FUnits.has_value(); });
+    const TSVGPattern* contentUnits = Specifying([](const TSVGPattern& p) { return p.FContentUnits.has_value(); });
+    const bool boxUnits = !units || units->Units() != csuUserSpaceOnUse;
+    const bool boxContent = contentUnits && contentUnits->ContentUnits() == csuObjectBoundingBox;
+    if ((boxUnits || boxContent) && (box.Width() == 0 || box.Height() == 0))
+        return true;
+    const TRectF tile = TileRect(Referrer, box);
+    const double tileWidth = tile.Width();
+    const double tileHeight = tile.Height();
+    if (!(tileWidth > 0 && tileHeight > 0) || !std::isfinite(tileWidth) || !std::isfinite(tileHeight))
+        return true;
+
+    const TSVGPattern* transform = Specifying([](const TSVGPattern& p) { return p.FPatternMatrix.has_value(); });
+    // Pattern space to device space.
+    const TMatrix device = MatrixMultiply(transform ? transform->PatternMatrix() : IdentityMatrix, M);
+    // The tile's sides in device pixels: the bitmap has that resolution, whichever way
+    // the matrix turns or flips it.
+    const double deviceWidth = std::hypot(device.m11 * tileWidth, device.m12 * tileWidth);
+    const double deviceHeight = std::hypot(device.m21 * tileHeight, device.m22 * tileHeight);
+    QSize size;
+    try {
+        size = CheckedBitmapSize(deviceWidth, deviceHeight);
+    } catch (const EGDIPException&) {
+        return true;
+    }
+    const double toPixelsX = size.width() / tileWidth;
+    const double toPixelsY = size.height() / tileHeight;
+
+    // The content in the tile's space (origin at its corner): fitted by the view box, or
+    // in bounding-box units, or as it is.
+    const TSVGPattern* viewBox = Specifying([](const TSVGPattern& p) { return p.ViewBoxSpecified(); });
+    const TSVGPattern* aspect = Specifying([](const TSVGPattern& p) { return p.FGiven[AspectRatioGiven]; });
+    TMatrix content = IdentityMatrix;
+    if (viewBox) {
+        if (viewBox->ViewBox().Width() <= 0 || viewBox->ViewBox().Height() <= 0)
+            return true;
+        content = SVGViewBoxMatrix(viewBox->ViewBox(), MakeRectF(0, 0, tileWidth, tileHeight),
+                                   (aspect ? aspect : viewBox)->AspectRatio());
+    } else if (boxContent) {
+        content = ScaleMatrix(box.Width(), box.Height());
+    }
+    content = MatrixMultiply(content, ScaleMatrix(toPixelsX, toPixelsY));
+
+    const TSVGPattern* holder = Specifying([](const TSVGPattern& p) { return p.Count() > 0; });
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    if (holder) {
+        QPainter painter(&image);
+        TVelkGPCanvas canvas(painter);
+        const TRectF target = MakeRectF(0, 0, size.width(), size.height());
+        // The content of a pattern further along the chain is drawn as that pattern's.
+        auto* source = const_cast<TSVGPattern*>(holder);
+        source->DrawChildren(content, canvas, target);
+    }
+    Brush.SetBitmap(image);
+    Brush.SetBitmapSrcRect({});
+    Brush.SetWrapMode(wmTile);
+    Brush.SetKind(bkBitmap);
+    Brush.SetMatrix(MatrixMultiply(
+        MatrixMultiply(ScaleMatrix(1 / toPixelsX, 1 / toPixelsY), TranslateMatrix(tile.Left, tile.Top)), device));
+    return true;
+}
+
+void TSVGPattern::AssignProperties(const TPersistent* Source)
+{
+    if (const auto* pattern = dynamic_cast<const TSVGPattern*>(Source)) {
+        FReference = pattern->FReference;
+        FUnits = pattern->FUnits;
+        FContentUnits = pattern->FContentUnits;
+        FPatternMatrix = pattern->FPatternMatrix;
+        std::copy(std::begin(pattern->FGiven), std::end(pattern->FGiven), std::begin(FGiven));
+    }
+    TSVGCustomViewBox::AssignProperties(Source);
+}
+
+void TSVGPattern::Clear()
+{
+    WithinUpdate(*this, [this] {
+        TSVGCustomViewBox::Clear();
+        FReference.clear();
+        FUnits.reset();
+        FContentUnits.reset();
+        FPatternMatrix.reset();
+        std::fill(std::begin(FGiven), std::end(FGiven), false);
+    });
+}
+
+void TSVGPattern::ReadAttributes(TXMLNode Node)
+{
+    TSVGCustomViewBox::ReadAttributes(Node);
+    for (int i = 0; i < 4; ++i)
+        FGiven[i] = SVGFindAttribute(Node, SizeNames[i]).has_value();
+    FGiven[AspectRatioGiven] = SVGFindAttribute(Node, QStringLiteral("preserveAspectRatio")).has_value();
+    const std::optional<QString> href = SVGFindHref(Node);
+    FReference = href ? SVGParseURI(*href) : QString();
+    const auto units = [&](const QString& Name, std::optional<TSVGCoordinateSystemUnit>& Field) {
+        if (const std::optional<QString> text = SVGFindAttribute(Node, Name)) {
+            const auto value = SVGParseKeyword(*text, csuNone);
+            if (value != csuNone)
+                Field = value;
+        }
+    };
+    units(QStringLiteral("patternUnits"), FUnits);
+    units(QStringLiteral("patternContentUnits"), FContentUnits);
+    if (const std::optional<QString> transform = SVGFindAttribute(Node, QStringLiteral("patternTransform")))
+        FPatternMatrix = SVGParseTransform(*transform);
+}
+
+void TSVGPattern::WriteAttributes(TXMLNode Node)
+{
+    TSVGCustomViewBox::WriteAttributes(Node);
+    WriteSizeAttributes(Node);
+    if (!FReference.isEmpty())
+        SVGWriteXLinkAttribute(Node, QStringLiteral("href"), u'#' + FReference);
+    if (FUnits)
+        SVGWriteAttribute(Node, QStringLiteral("patternUnits"), SVGKeywordToStr(*FUnits));
+    if (FContentUnits)
+        SVGWriteAttribute(Node, QStringLiteral("patternContentUnits"), SVGKeywordToStr(*FContentUnits));
+    if (FPatternMatrix)
+        SVGWriteAttribute(Node, QStringLiteral("patternTransform"), SVGTransformToStr(*FPatternMatrix));
+}
+
+} // namespace velk
