@@ -67,6 +67,9 @@ TStrokeMapping StrokeMapping(const TMatrix& M)
     return {1, nib};
 }
 
+// The canvas's interpolation mode that samples images bilinearly.
+constexpr std::uint8_t BilinearInterpolation = 3;
+
 // Value as a float when it is one (finite, in range), else nothing usable: NaN.
 float ToFiniteFloat(double Value)
 {
@@ -246,6 +249,7 @@ void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, cons
     Canvas.SetBrush(fill);
     ServePaint(*this, fill.URI(), M, Canvas.Brush());
     PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
+    bool tiled = Canvas.Brush().Kind() == bkBitmap;
     if (const QString& stroke = PaintPen(IdentityMatrix, {}).URI(); !stroke.isEmpty()) {
         TVelkGPPen& pen = Canvas.Pen();
         if (ServePaint(*this, stroke, M, pen.Brush())) {
@@ -254,8 +258,13 @@ void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, cons
             // A solid stroke draws with the pen's own colour.
             if (brush.Kind() == bkSolid)
                 pen.SetColor(brush.Color());
+            tiled = tiled || brush.Kind() == bkBitmap;
         }
     }
+    // A pattern's tile has device resolution, but a turned or skewed one is sampled
+    // between pixels: smoothly, so that its edges neither step nor open seams.
+    if (tiled)
+        Canvas.SetInterpolationMode(BilinearInterpolation);
     Canvas.SetFont(PaintFont());
     if (!IsEnabled())
         DrawDisabled(M, Canvas, aRect);

@@ -287,11 +287,12 @@ const TSVGCustomGradient* TSVGCustomGradient::Specifying(Predicate Has) const
 {
     if (Has(*this))
         return this;
-    const TSVGReferenceGuard guard(*this);
-    if (!guard.Entered())
-        return nullptr;
+    // The chain ends where it would meet a server being followed (drawn or walked) again.
     const TSVGCustomGradient* next = ReferencedGradient();
-    return next ? next->Specifying(Has) : nullptr;
+    if (!next)
+        return nullptr;
+    const TSVGReferenceGuard guard(*next);
+    return guard.Entered() ? next->Specifying(Has) : nullptr;
 }
 
 const QGradientStops& TSVGCustomGradient::EffectiveStops() const

@@ -132,11 +132,12 @@ const TSVGPattern* TSVGPattern::Specifying(Predicate Has) const
 {
     if (Has(*this))
         return this;
-    const TSVGReferenceGuard guard(*this);
-    if (!guard.Entered())
-        return nullptr;
+    // The chain ends where it would meet a server being followed (drawn or walked) again.
     const TSVGPattern* next = ReferencedPattern();
-    return next ? next->Specifying(Has) : nullptr;
+    if (!next)
+        return nullptr;
+    const TSVGReferenceGuard guard(*next);
+    return guard.Entered() ? next->Specifying(Has) : nullptr;
 }
 
 TRectF TSVGPattern::TileRect(TSVGGraphicElement& Referrer, const TRectF& Box) const
@@ -193,8 +194,10 @@ bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVel
     } catch (const EGDIPException&) {
         return true;
     }
-    const double toPixelsX = size.width() / tileWidth;
-    const double toPixelsY = size.height() / tileHeight;
+    // The content at device scale; the tile repeats every whole bitmap, so that it lies
+    // on the device's pixels (a fraction of a pixel left over is transparent).
+    const double toPixelsX = deviceWidth / tileWidth;
+    const double toPixelsY = deviceHeight / tileHeight;
 
     // The content in the tile's space (origin at its corner): fitted by the view box, or
     // in bounding-box units, or as it is.
