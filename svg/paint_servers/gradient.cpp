@@ -26,6 +26,9 @@ namespace velk {
 
 namespace {
 
+// The steps between two stops of different opacity.
+constexpr int OpacitySteps = 16;
+
 // Paints Color (the gradient has one colour or no extent).
 void PaintSolid(TVelkGPBrush& Brush, TVelkGPColor Color)
 {
@@ -119,14 +122,17 @@ TVelkGPColor TSVGGradientStop::PaintColor() const
         color = Color();
     } else if (FColorSource == TColorSource::Inherit) {
         color = 0xFF000000;
-        // stop-color is not inherited by default: the nearest ancestor that declares one.
+        // stop-color is not inherited by default: the parent's own, black when it
+        // declares none, its parent's when it says inherit too.
         for (const TSVGGraphicElement* e = GetGraphicParent(); e; e = e->GetGraphicParent()) {
-            const QString text = e->Style().Stop_Color();
-            if (text.isEmpty() || text == u"inherit")
+            const QString text = e->Style().Stop_Color().trimmed();
+            if (text == u"inherit")
                 continue;
-            bool isNone = false;
-            bool inherit = false;
-            color = SVGParseColor(text, color, isNone, e->Color(), inherit);
+            if (!text.isEmpty()) {
+                bool isNone = false;
+                bool inherit = false;
+                color = SVGParseColor(text, color, isNone, e->Color(), inherit);
+            }
             break;
         }
     }
@@ -161,6 +167,9 @@ void TSVGGradientStop::ReadAttributes(TXMLNode Node)
     FOffset->Clear();
     bool inherit = false;
     SVGReadStyleLength(Node, QStringLiteral("offset"), *FOffset, inherit, 0, 1);
+    // A number or a percentage; anything else ("0.5mm") is not an offset: 0.
+    if (!FOffset->IsPercent() && FOffset->aUnit() != suNone)
+        FOffset->Clear();
 }
 
 void TSVGGradientStop::WriteAttributes(TXMLNode Node)
@@ -315,7 +324,17 @@ const QGradientStops& TSVGCustomGradient::EffectiveStops() const
             if (!stop)
                 continue;
             const float offset = std::max(previous, std::clamp(stop->Offset(), 0.0f, 1.0f));
-            blend.push_back({stop->PaintColor(), offset});
+            const TVelkGPColor color = stop->PaintColor();
+            // Qt mixes premultiplied colours; SVG mixes colour and opacity apart, which
+            // a fade between different opacities shows: steps in between keep to it.
+            if (!blend.empty() && ColorAlpha(blend.back().Color) != ColorAlpha(color) && offset > previous) {
+                const TVelkGPBlendStop from = blend.back();
+                for (int step = 1; step < OpacitySteps; ++step) {
+                    const float t = float(step) / OpacitySteps;
+                    blend.push_back({LerpColor(from.Color, color, t), previous + (offset - previous) * t});
+                }
+            }
+            blend.push_back({color, offset});
             previous = offset;
         }
         holder->FStops = QtGradientStops(std::move(blend));
