@@ -305,6 +305,10 @@ public:
     virtual void Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect);
     // Onto a platform canvas through a temporary canvas over it.
     void Draw(const TMatrix& aMatrix, QPainter& Canvas, const TRect& aRect);
+    // The box objectBoundingBox units map the unit square onto: the bounds of the
+    // element's geometry in user space (a horizontal line has no height here), or
+    // GetBoundsRect for an element without geometry of its own.
+    TRectF ObjectBoundingBox();
     // A paint server (gradient, pattern) sets Brush up to paint Referrer's fill or stroke,
     // laid out in device space (M maps Referrer's user space there), and answers true;
     // it may leave Brush painting nothing. Any other element answers false, leaving

@@ -408,6 +408,12 @@ void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, boo
     canvasPen.SetCustomDash(dashes, offset);
 }
 
+TRectF TSVGGraphicElement::ObjectBoundingBox()
+{
+    const TVelkGPPath& shape = GetShape();
+    return shape.Count() > 0 ? shape.GetBounds() : GetBoundsRect();
+}
+
 bool TSVGGraphicElement::MakePaint(TSVGGraphicElement& /*Referrer*/, const TMatrix& /*M*/,
                                    TVelkGPBrush& /*Brush*/)
 {

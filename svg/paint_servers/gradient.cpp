@@ -363,12 +363,10 @@ bool TSVGCustomGradient::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& 
 
     TMatrix matrix = transform ? transform->GradientMatrix() : IdentityMatrix;
     if (unit != csuUserSpaceOnUse) {
-        // The unit square onto the bounding box; without area there is nothing to map.
-        const TRectF box = Referrer.GetBoundsRect();
-        if (box.Width() == 0 || box.Height() == 0) {
-            Brush.SetKind(bkNone);
-            return true;
-        }
+        // The unit square onto a box without area: the paint's fallback, if any.
+        const TRectF box = Referrer.ObjectBoundingBox();
+        if (box.Width() == 0 || box.Height() == 0)
+            return false;
         matrix = MatrixMultiply(matrix, SVGBoundingBoxMatrix(box));
     }
     matrix = MatrixMultiply(matrix, M);

@@ -117,8 +117,9 @@ public:
 
     // Brush paints Referrer with this gradient (see the header): no stops along the chain
     // paint nothing, one stop or a gradient without extent (equal end points, a zero
-    // radius, a singular transform) that stop's colour; objectBoundingBox units on a
-    // referrer whose bounding box has no width or height paint nothing.
+    // radius, a singular transform) that stop's colour. objectBoundingBox units on a
+    // referrer whose bounding box has no width or height leave Brush to the paint's
+    // fallback (false).
     bool MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush) override;
 
     // Also the reference, units, spread and gradientTransform.

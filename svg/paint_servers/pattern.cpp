@@ -163,17 +163,18 @@ TRectF TSVGPattern::TileRect(TSVGGraphicElement& Referrer, const TRectF& Box) co
 
 bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush)
 {
-    Brush.SetKind(bkNone);
-    // The pattern's content paints with this pattern again: nothing there.
-    const TSVGReferenceGuard guard(*this);
-    if (!guard.Entered())
-        return true;
-    const TRectF box = Referrer.GetBoundsRect();
+    const TRectF box = Referrer.ObjectBoundingBox();
     const TSVGPattern* units = Specifying([](const TSVGPattern& p) { return p.FUnits.has_value(); });
     const TSVGPattern* contentUnits = Specifying([](const TSVGPattern& p) { return p.FContentUnits.has_value(); });
     const bool boxUnits = !units || units->Units() != csuUserSpaceOnUse;
     const bool boxContent = contentUnits && contentUnits->ContentUnits() == csuObjectBoundingBox;
+    // The unit square onto a box without area: the paint's fallback, if any.
     if ((boxUnits || boxContent) && (box.Width() == 0 || box.Height() == 0))
+        return false;
+    Brush.SetKind(bkNone);
+    // The pattern's content paints with this pattern again: nothing there.
+    const TSVGReferenceGuard guard(*this);
+    if (!guard.Entered())
         return true;
     const TRectF tile = TileRect(Referrer, box);
     const double tileWidth = tile.Width();

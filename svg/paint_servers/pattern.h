@@ -59,8 +59,9 @@ public:
     TSVGPattern* ReferencedPattern() const;
 
     // Brush tiles Referrer's paint with this pattern (see the header); a tile without
-    // area, objectBoundingBox units on a referrer whose bounding box has none, a tile too
-    // large for a bitmap and a pattern met again inside its own content paint nothing.
+    // area, a tile too large for a bitmap and a pattern met again inside its own content
+    // paint nothing. objectBoundingBox units (either) on a referrer whose bounding box
+    // has no width or height leave Brush to the paint's fallback (false).
     bool MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush) override;
 
     // Also the reference, both units and patternTransform.
