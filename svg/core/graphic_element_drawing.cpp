@@ -136,17 +136,6 @@ void FillAndStroke(const TSVGGraphicElement& Element, const TVelkGPPath& Path, T
         Canvas.DrawPath(Path, opacity * Element.PaintPen(IdentityMatrix, {}).Opacity());
 }
 
-// The rectangle a resolution of the brush or pen gets: the element's bounds only when it
-// is about to resolve paint that refers to a paint server (which is laid out over them),
-// and never for a container, which paints nothing itself and whose bounds are a walk of
-// its whole subtree. Anything else gets an empty rectangle, which it does not use.
-TRectF BoundsForResolution(const TSVGGraphicElement& Element, bool Resolving, const QString& URI)
-{
-    const TSVGElementType type = Element.SVGType();
-    const bool container = SVGStructuralElementTypes.Contains(type) || type == etSwitch;
-    return Resolving && !URI.isEmpty() && !container ? Element.GetBoundsRect() : TRectF{};
-}
-
 // Brush made by the paint server URI names, for Element drawn through M; false (Brush
 // left with the paint's fallback) when URI names none.
 bool ServePaint(TSVGGraphicElement& Element, const QString& URI, const TMatrix& M, TVelkGPBrush& Brush)
@@ -245,7 +234,7 @@ void TSVGGraphicElement::DrawElement(const TMatrix& aMatrix, TVelkGPCanvas& Canv
 void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     FCanvasState = Canvas.SaveState();
-    const TSVGBrush& fill = PaintBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, StoredBrush().URI()));
+    const TSVGBrush& fill = PaintBrush(IdentityMatrix, {});
     Canvas.SetBrush(fill);
     ServePaint(*this, fill.URI(), M, Canvas.Brush());
     PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
@@ -364,7 +353,7 @@ void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, co
 
 void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke)
 {
-    const TSVGPen& pen = PaintPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, StoredPen().URI()));
+    const TSVGPen& pen = PaintPen(IdentityMatrix, {});
     Canvas.SetPen(pen);
     TVelkGPPen& canvasPen = Canvas.Pen();
 

@@ -213,6 +213,8 @@ void TSVGGradientStop::ApplyStyle(const TSVGStyle& aStyle)
 void TSVGGradientStop::Changed()
 {
     TSVGGraphicElement::Changed();
+    if (ElementState().Contains(esDestroying))
+        return;
     if (const auto* gradient = dynamic_cast<const TSVGCustomGradient*>(Parent()))
         gradient->StopsChanged();
 }

@@ -9,6 +9,7 @@
 #include "svg/paint_servers/paint_server_units.h"
 #include "svg/structure/group.h"
 #include "svg/values/aspect_ratio.h"
+#include "svg/values/length_attribute.h"
 #include "svg/values/transform_syntax.h"
 #include "svg/values/uri.h"
 #include "svg/values/xml_attributes.h"
@@ -283,7 +284,11 @@ void TSVGPattern::ReadAttributes(TXMLNode Node)
 void TSVGPattern::WriteAttributes(TXMLNode Node)
 {
     TSVGCustomViewBox::WriteAttributes(Node);
-    WriteSizeAttributes(Node);
+    // Only what was given: the rest comes along the href chain when read back.
+    const TSVGLength* lengths[4] = {&XLength(), &YLength(), &WidthLength(), &HeightLength()};
+    for (int i = 0; i < 4; ++i)
+        if (FGiven[i])
+            SVGWriteLengthAttribute(Node, SizeNames[i], *lengths[i], NumberFormat(), false);
     if (!FReference.isEmpty())
         SVGWriteXLinkAttribute(Node, QStringLiteral("href"), u'#' + FReference);
     if (FUnits)

@@ -73,7 +73,8 @@ protected:
     // The view box's, then xlink:href, patternUnits, patternContentUnits and
     // patternTransform (a keyword that is not one keeps what was there).
     void ReadAttributes(TXMLNode Node) override;
-    // The view box's, x, y, width and height, then each of those that was given.
+    // The view box's, then each attribute that was given (x, y, width, height, the
+    // reference, both units, patternTransform).
     void WriteAttributes(TXMLNode Node) override;
 
 private:
