@@ -137,12 +137,18 @@ void FillAndStroke(const TSVGGraphicElement& Element, const TVelkGPPath& Path, T
 }
 
 // Brush made by the paint server URI names, for Element drawn through M; false (Brush
-// left with the paint's fallback) when URI names none.
+// left with the paint's fallback) when URI names none. A container paints nothing
+// itself (its children make their own paint): it is served none.
 bool ServePaint(TSVGGraphicElement& Element, const QString& URI, const TMatrix& M, TVelkGPBrush& Brush)
 {
+    if (URI.isEmpty())
+        return false;
+    const TSVGElementType type = Element.SVGType();
+    if (SVGStructuralElementTypes.Contains(type) || type == etSwitch)
+        return false;
     const TSVGDocument* document = Element.Owner();
     TSVGElement* server = nullptr;
-    if (URI.isEmpty() || !document || !document->FindID(URI, server))
+    if (!document || !document->FindID(URI, server))
         return false;
     TSVGGraphicElement* graphic = server->AsGraphicElement();
     return graphic && graphic->MakePaint(Element, M, Brush);

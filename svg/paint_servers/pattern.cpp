@@ -231,8 +231,15 @@ bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVel
     Brush.SetBitmapSrcRect({});
     Brush.SetWrapMode(wmTile);
     Brush.SetKind(bkBitmap);
-    Brush.SetMatrix(MatrixMultiply(
-        MatrixMultiply(ScaleMatrix(1 / toPixelsX, 1 / toPixelsY), TranslateMatrix(tile.Left, tile.Top)), device));
+    // Bitmap pixels to device space: scaled back by the device scale, at the tile's
+    // corner, through the pattern's matrix. The scale divides the rows of the rest, so
+    // that an axis-aligned tile maps its pixels exactly.
+    TMatrix placement = MatrixMultiply(TranslateMatrix(tile.Left, tile.Top), device);
+    placement.m11 = static_cast<float>(placement.m11 / toPixelsX);
+    placement.m12 = static_cast<float>(placement.m12 / toPixelsX);
+    placement.m21 = static_cast<float>(placement.m21 / toPixelsY);
+    placement.m22 = static_cast<float>(placement.m22 / toPixelsY);
+    Brush.SetMatrix(placement);
     return true;
 }
 
