@@ -115,11 +115,20 @@ void StandInForZeros(std::vector<float>& Pattern, float& Offset, bool DashCaps)
     }
 }
 
-void GrayGradient(TVelkGPGradient* Gradient)
+// The gradient of a gradient brush in grey (a paint server's device gradient, else the
+// description).
+void GrayGradient(TVelkGPBrush& Brush)
 {
-    if (!Gradient)
+    if (const QGradient* device = Brush.DeviceGradient()) {
+        QGradient gray = *device;
+        QGradientStops stops = gray.stops();
+        for (auto& stop : stops)
+            stop.second = ToQColor(GrayColor(FromQColor(stop.second)));
+        gray.setStops(stops);
+        Brush.SetDeviceGradient(gray);
         return;
-    for (const auto& point : *Gradient->Points())
+    }
+    for (const auto& point : *Brush.Gradient()->Points())
         point->SetColor(GrayColor(point->Color()));
 }
 
@@ -426,11 +435,11 @@ void TSVGGraphicElement::DrawDisabled(const TMatrix& M, TVelkGPCanvas& Canvas, c
     TVelkGPBrush& brush = Canvas.Brush();
     brush.SetColor(GrayColor(brush.Color()));
     if (brush.Kind() == bkGradient)
-        GrayGradient(brush.Gradient());
+        GrayGradient(brush);
     TVelkGPPen& pen = Canvas.Pen();
     pen.SetColor(GrayColor(pen.Color()));
     if (pen.HasBrush() && pen.Brush().Kind() == bkGradient)
-        GrayGradient(pen.Brush().Gradient());
+        GrayGradient(pen.Brush());
 }
 
 // --- Owner events ---

@@ -300,3 +300,17 @@ TEST_F(PaintServers, WrittenAndReadBackTheyPaintTheSame)
     EXPECT_EQ(RenderSVG(reread, QSize(40, 40)), before) << written.toStdString();
     EXPECT_NE(before.pixel(10, 10), Clear);
 }
+
+TEST_F(PaintServers, ADisabledElementPaintsItsGradientInGrey)
+{
+    TSVGDocument document;
+    document.LoadFromText(SvgDocumentText(QStringLiteral(
+        "<linearGradient id='g'><stop stop-color='red'/><stop offset='1' stop-color='red'/></linearGradient>"
+        "<rect id='r' width='40' height='40' fill='url(#g)'/>")));
+    TSVGElement* rect = nullptr;
+    ASSERT_TRUE(document.FindID(QStringLiteral("r"), rect));
+    EXPECT_EQ(RenderSVG(document, QSize(40, 40)).pixel(20, 20), Red);
+    rect->SetEnabled(false);
+    // GrayColor: round(R × 0.56 + G × 0.33 + B × 0.11).
+    EXPECT_EQ(RenderSVG(document, QSize(40, 40)).pixel(20, 20), qRgb(143, 143, 143));
+}
