@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velk {
@@ -192,12 +193,13 @@ bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVel
     const double deviceHeight = std::hypot(device.m21 * tileHeight, device.m22 * tileHeight);
     QSize size;
     try {
-        size = CheckedBitmapSize(deviceWidth, deviceHeight);
+        // Whole pixels, the nearest (at least one).
+        size = CheckedBitmapSize(std::max(1.0, std::round(deviceWidth)), std::max(1.0, std::round(deviceHeight)));
     } catch (const EGDIPException&) {
         return true;
     }
     // The content at device scale; the tile repeats every whole bitmap, so that it lies
-    // on the device's pixels (a fraction of a pixel left over is transparent).
+    // on the device's pixels (its period is rounded to whole pixels).
     const double toPixelsX = deviceWidth / tileWidth;
     const double toPixelsY = deviceHeight / tileHeight;
 
@@ -239,6 +241,16 @@ bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVel
     placement.m12 = static_cast<float>(placement.m12 / toPixelsX);
     placement.m21 = static_cast<float>(placement.m21 / toPixelsY);
     placement.m22 = static_cast<float>(placement.m22 / toPixelsY);
+    // An upright tile at device scale lies on whole pixels: each pixel shows the tile
+    // pixel under its centre (a corner half way takes the lower one, also when the
+    // numbers miss the half by a rounding error).
+    if (placement.m12 == 0 && placement.m21 == 0 && std::abs(placement.m11 - 1) < 1e-6f &&
+        std::abs(placement.m22 - 1) < 1e-6f) {
+        constexpr float half = 0.5f + 1e-4f;
+        placement.m11 = placement.m22 = 1;
+        placement.m31 = std::ceil(placement.m31 - half);
+        placement.m32 = std::ceil(placement.m32 - half);
+    }
     Brush.SetMatrix(placement);
     return true;
 }
