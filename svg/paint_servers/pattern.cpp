@@ -191,6 +191,9 @@ bool TSVGPattern::MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVel
     // the matrix turns or flips it.
     const double deviceWidth = std::hypot(device.m11 * tileWidth, device.m12 * tileWidth);
     const double deviceHeight = std::hypot(device.m21 * tileHeight, device.m22 * tileHeight);
+    // A matrix that flattens the tile (or is no number) leaves nothing to tile.
+    if (!(deviceWidth > 0 && deviceHeight > 0))
+        return true;
     QSize size;
     try {
         // Whole pixels, the nearest (at least one).

@@ -259,9 +259,13 @@ TEST_F(PaintServers, TilesTooLargeForABitmapPaintNothing)
          "<pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse' patternTransform='scale(1e7 -1e7)'>"
          "<rect width='10' height='10' fill='red'/></pattern><rect width='40' height='40' fill='url(#p)'/>",
          {{5, 5, Clear}}},
-        // No area: nothing.
+        // No area, or flattened by its transform: nothing.
         {"",
          "<pattern id='p' width='0' height='10' patternUnits='userSpaceOnUse'>"
+         "<rect width='10' height='10' fill='red'/></pattern><rect width='40' height='40' fill='url(#p)'/>",
+         {{5, 5, Clear}}},
+        {"",
+         "<pattern id='p' width='10' height='10' patternUnits='userSpaceOnUse' patternTransform='scale(0 1)'>"
          "<rect width='10' height='10' fill='red'/></pattern><rect width='40' height='40' fill='url(#p)'/>",
          {{5, 5, Clear}}},
     });
