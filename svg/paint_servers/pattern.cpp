@@ -57,7 +57,8 @@ const TClassInfo& TSVGPattern::StaticClass()
                 .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits, csuObjectBoundingBox)
                 .Enumeration(QStringLiteral("ContentUnits"), &E::ContentUnits, &E::SetContentUnits,
                              csuUserSpaceOnUse)
-                .String(QStringLiteral("PatternTransform"), &E::PatternTransform, &E::SetPatternTransform))
+                .String(QStringLiteral("PatternTransformMatrix"), &E::PatternTransformMatrix,
+                        &E::SetPatternTransformMatrix))
             .Take());
     return info;
 }
@@ -102,12 +103,12 @@ void TSVGPattern::SetContentUnits(TSVGCoordinateSystemUnit Value)
     Changed();
 }
 
-QString TSVGPattern::PatternTransform() const
+QString TSVGPattern::PatternTransformMatrix() const
 {
     return SVGTransformToStr(PatternMatrix());
 }
 
-void TSVGPattern::SetPatternTransform(const QString& Value)
+void TSVGPattern::SetPatternTransformMatrix(const QString& Value)
 {
     SetPatternMatrix(SVGParseTransform(Value));
 }

@@ -49,8 +49,8 @@ public:
     void SetUnits(TSVGCoordinateSystemUnit Value);
     TSVGCoordinateSystemUnit ContentUnits() const { return FContentUnits.value_or(csuUserSpaceOnUse); }
     void SetContentUnits(TSVGCoordinateSystemUnit Value);
-    QString PatternTransform() const;
-    void SetPatternTransform(const QString& Value);
+    QString PatternTransformMatrix() const;
+    void SetPatternTransformMatrix(const QString& Value);
     // Public: the matrix of patternTransform.
     const TMatrix& PatternMatrix() const { return FPatternMatrix ? *FPatternMatrix : IdentityMatrix; }
     void SetPatternMatrix(const TMatrix& Value);
