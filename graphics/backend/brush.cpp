@@ -87,39 +87,12 @@ TVelkGPBlend ShapeBlend(TVelkGPLinearGradientShape Shape, float Focus, float Sca
     return result;
 }
 
-// Qt keeps one stop per position and wants them ascending within 0…1: clip, sort stably
-// and move stops sharing a position apart by a hair, so that a hard edge shows the first
-// colour before the second.
-QGradientStops QtStops(TVelkGPBlend Blend)
-{
-    for (TVelkGPBlendStop& stop : Blend)
-        stop.Position = std::clamp(std::isnan(stop.Position) ? 0.0f : stop.Position, 0.0f, 1.0f);
-    std::stable_sort(Blend.begin(), Blend.end(),
-                     [](const TVelkGPBlendStop& a, const TVelkGPBlendStop& b) { return a.Position < b.Position; });
-    constexpr double hair = 1e-6;
-    QGradientStops stops;
-    stops.reserve(static_cast<qsizetype>(Blend.size()));
-    for (const TVelkGPBlendStop& stop : Blend) {
-        double position = stop.Position;
-        if (!stops.empty() && position <= stops.back().first)
-            position = stops.back().first + hair;
-        stops.append({position, ToQColor(stop.Color)});
-    }
-    // A run at 1 went past it: move it back below 1, keeping the order.
-    double limit = 1;
-    for (qsizetype i = stops.size() - 1; i >= 0 && stops[i].first > limit; --i) {
-        stops[i].first = limit;
-        limit -= hair;
-    }
-    return stops;
-}
-
 QGradientStops ReversedQtStops(const TVelkGPBlend& Blend)
 {
     TVelkGPBlend reversed(Blend.rbegin(), Blend.rend());
     for (TVelkGPBlendStop& stop : reversed)
         stop.Position = 1 - stop.Position;
-    return QtStops(std::move(reversed));
+    return QtGradientStops(std::move(reversed));
 }
 
 bool IsFinite(const QPointF& P)
@@ -151,6 +124,30 @@ QImage MirroredTile(const QImage& Image, bool Horizontal, bool Vertical)
 }
 
 } // namespace
+
+QGradientStops QtGradientStops(TVelkGPBlend Blend)
+{
+    for (TVelkGPBlendStop& stop : Blend)
+        stop.Position = std::clamp(std::isnan(stop.Position) ? 0.0f : stop.Position, 0.0f, 1.0f);
+    std::stable_sort(Blend.begin(), Blend.end(),
+                     [](const TVelkGPBlendStop& a, const TVelkGPBlendStop& b) { return a.Position < b.Position; });
+    constexpr double hair = 1e-6;
+    QGradientStops stops;
+    stops.reserve(static_cast<qsizetype>(Blend.size()));
+    for (const TVelkGPBlendStop& stop : Blend) {
+        double position = stop.Position;
+        if (!stops.empty() && position <= stops.back().first)
+            position = stops.back().first + hair;
+        stops.append({position, ToQColor(stop.Color)});
+    }
+    // A run at 1 went past it: move it back below 1, keeping the order.
+    double limit = 1;
+    for (qsizetype i = stops.size() - 1; i >= 0 && stops[i].first > limit; --i) {
+        stops[i].first = limit;
+        limit -= hair;
+    }
+    return stops;
+}
 
 const TClassInfo& TVelkGPBrush::StaticClass()
 {
@@ -264,6 +261,22 @@ void TVelkGPBrush::SetGradient(const TVelkGPGradient& Value)
     OwnGradient().Assign(&Value);
 }
 
+void TVelkGPBrush::SetDeviceGradient(const QGradient& Value)
+{
+    FDeviceGradient = Value;
+    DestroyHandle();
+    Changed();
+}
+
+void TVelkGPBrush::ClearDeviceGradient()
+{
+    if (!FDeviceGradient)
+        return;
+    FDeviceGradient.reset();
+    DestroyHandle();
+    Changed();
+}
+
 void TVelkGPBrush::SetHatchStyle(TVelkGPHatchStyle Value)
 {
     if (Value == FHatchStyle)
@@ -348,6 +361,7 @@ void TVelkGPBrush::Assign(const TPersistent* Source)
     FDefaultColor = brush->FDefaultColor;
     FColor = brush->FColor;
     FMatrix = brush->FMatrix;
+    FDeviceGradient = brush->FDeviceGradient;
     FHatchStyle = brush->FHatchStyle;
     FBackColor = brush->FBackColor;
     FWrapMode = brush->FWrapMode;
@@ -440,6 +454,15 @@ TVelkGPGraphicsObject* TVelkGPBrush::Prepare(const TRectF& aRect, float Opacity)
     }
     if (FKind != bkGradient)
         return this;
+    if (FDeviceGradient) {
+        if (Opacity < 1) {
+            QGradientStops stops = FDeviceGradient->stops();
+            for (auto& stop : stops)
+                stop.second = ToQColor(ColorWithOpacity(FromQColor(stop.second), Opacity));
+            FDeviceGradient->setStops(stops);
+        }
+        return this;
+    }
 
     TRectF area = aRect;
     if (area.Width() == 0)
@@ -506,6 +529,14 @@ QBrush TVelkGPBrush::CreateHandle() const
 
 QBrush TVelkGPBrush::GradientBrush() const
 {
+    if (FDeviceGradient) {
+        const QTransform matrix = ToQTransform(FMatrix);
+        if (!IsUsable(matrix))
+            return {};
+        QBrush brush(*FDeviceGradient);
+        brush.setTransform(matrix);
+        return brush;
+    }
     return OwnGradient().Style() == gsRadial ? RadialBrush() : LinearBrush();
 }
 
@@ -564,7 +595,7 @@ QBrush TVelkGPBrush::LinearBrush() const
         blend = GammaCorrected(blend);
 
     QLinearGradient qgradient(line.p1(), line.p2());
-    qgradient.setStops(QtStops(std::move(blend)));
+    qgradient.setStops(QtGradientStops(std::move(blend)));
     qgradient.setSpread(FWrapMode == wmClamp  ? QGradient::PadSpread
                         : FWrapMode == wmTile ? QGradient::RepeatSpread
                                               : QGradient::ReflectSpread);

@@ -16,7 +16,9 @@
 //    so does a gradient whose geometry is not finite or whose matrix is singular;
 //  - texture brushes tile the image (mirrored copies for the flip modes); wmClamp paints
 //    the image once, inside PaintArea; a singular matrix paints nothing;
-//  - hatch brushes tile an 8×8 pattern of Color on BackColor.
+//  - hatch brushes tile an 8×8 pattern of Color on BackColor;
+//  - a device gradient (SetDeviceGradient) is a QGradient taken as it is, its spread
+//    included, placed by the brush transform: it stands in for the gradient above.
 
 #include "graphics/backend/gp_types.h"
 #include "graphics/backend/graphics_object.h"
@@ -30,10 +32,17 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace velk {
 
 class TVelkGPGradient;
+struct TVelkGPBlendStop;
+
+// Qt's stops for a colour list: positions clipped to 0…1 and sorted stably, stops that
+// share a position moved apart by a hair (a hard edge shows the first colour, then the
+// second), since Qt keeps one stop per position.
+QGradientStops QtGradientStops(std::vector<TVelkGPBlendStop> Blend);
 
 class TVelkGPBrush : public TVelkGPGraphicsObject {
 public:
@@ -64,6 +73,13 @@ public:
     void SetGradient(const TVelkGPGradient& Value);
 
     // Public.
+    // A gradient as Qt draws it (its geometry, stops and spread), in the space Matrix
+    // maps to the canvas's: on a bkGradient brush it is drawn instead of Gradient, and
+    // Prepare does not lay it out over the area drawn (an opacity below 1 scales the
+    // alpha of its stops). Nothing (nullptr) until set; Assign copies it.
+    const QGradient* DeviceGradient() const { return FDeviceGradient ? &*FDeviceGradient : nullptr; }
+    void SetDeviceGradient(const QGradient& Value);
+    void ClearDeviceGradient();
     TVelkGPHatchStyle HatchStyle() const { return FHatchStyle; }
     void SetHatchStyle(TVelkGPHatchStyle Value);
     TVelkGPWrapMode WrapMode() const { return FWrapMode; }
@@ -153,6 +169,7 @@ private:
     TVelkGPColor FBackColor = 0xFF000000;
     TVelkGPWrapMode FWrapMode = wmTile;
     mutable std::unique_ptr<TVelkGPGradient> FGradient;
+    std::optional<QGradient> FDeviceGradient;
     TMatrix FMatrix = IdentityMatrix;
     TRectF FBitmapSrcRect;
     TVelkGPBrushKind FDefaultKind = bkSolid;

@@ -72,6 +72,12 @@ QPainterPath RectanglePath(const TRectF& R)
     return path;
 }
 
+// A radial gradient laid out over the painted area (a device gradient is drawn as it is).
+bool IsRadialDescription(const TVelkGPBrush& Brush)
+{
+    return Brush.Kind() == bkGradient && !Brush.DeviceGradient() && Brush.Gradient()->Style() == gsRadial;
+}
+
 // A radial gradient brush paints its boundary colour outside its ellipse (pad spread),
 // where the canvas paints the brush's solid colour. When the two agree one fill paints
 // both parts; otherwise the part of the shape outside the ellipse takes the solid colour
@@ -109,7 +115,7 @@ void FillRadial(QPainter& Painter, const QPainterPath& Shape, TVelkGPBrush& Brus
 // clipped area).
 bool FillsPlainly(const TVelkGPBrush& Brush)
 {
-    return !(Brush.Kind() == bkGradient && Brush.Gradient()->Style() == gsRadial) && !Brush.PaintArea();
+    return !IsRadialDescription(Brush) && !Brush.PaintArea();
 }
 
 // Fills the polygon of Path's points as fillPath fills the same figure, without a path
@@ -132,7 +138,7 @@ void FillPolygon(QPainter& Painter, const TVelkGPPath& Path, const QBrush& Brush
 
 void FillWithBrush(QPainter& Painter, const QPainterPath& Shape, TVelkGPBrush& Brush)
 {
-    if (Brush.Kind() == bkGradient && Brush.Gradient()->Style() == gsRadial) {
+    if (IsRadialDescription(Brush)) {
         FillRadial(Painter, Shape, Brush);
         return;
     }

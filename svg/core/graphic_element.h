@@ -313,6 +313,15 @@ public:
     // The paint operations drawing the element makes (its fill, stroke and markers, its
     // displayed children's), counted up to Limit: two or more can overlap.
     virtual int PaintCount(int Limit);
+    // The box objectBoundingBox units map the unit square onto: the bounds of the
+    // element's geometry in user space (a horizontal line has no height here), or
+    // GetBoundsRect for an element without geometry of its own.
+    TRectF ObjectBoundingBox();
+    // A paint server (gradient, pattern) sets Brush up to paint Referrer's fill or stroke,
+    // laid out in device space (M maps Referrer's user space there), and answers true;
+    // it may leave Brush painting nothing. Any other element answers false, leaving
+    // Brush as it is (the paint's fallback).
+    virtual bool MakePaint(TSVGGraphicElement& Referrer, const TMatrix& M, TVelkGPBrush& Brush);
 
     // --- Hit testing (graphic_element_hit_test.cpp) ---
 

@@ -13,6 +13,7 @@
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gp_exception.h"
 #include "graphics/backend/gradient.h"
+#include "graphics/backend/pen.h"
 #include "graphics/backend/region.h"
 #include "graphics/geometry/path_data.h"
 #include "svg/core/device_geometry.h"
@@ -72,6 +73,9 @@ TStrokeMapping StrokeMapping(const TMatrix& M)
     return {1, nib};
 }
 
+// The canvas's interpolation mode that samples images bilinearly.
+constexpr std::uint8_t BilinearInterpolation = 3;
+
 // Value as a float when it is one (finite, in range), else nothing usable: NaN.
 float ToFiniteFloat(double Value)
 {
@@ -117,11 +121,20 @@ void StandInForZeros(std::vector<float>& Pattern, float& Offset, bool DashCaps)
     }
 }
 
-void GrayGradient(TVelkGPGradient* Gradient)
+// The gradient of a gradient brush in grey (a paint server's device gradient, else the
+// description).
+void GrayGradient(TVelkGPBrush& Brush)
 {
-    if (!Gradient)
+    if (const QGradient* device = Brush.DeviceGradient()) {
+        QGradient gray = *device;
+        QGradientStops stops = gray.stops();
+        for (auto& stop : stops)
+            stop.second = ToQColor(GrayColor(FromQColor(stop.second)));
+        gray.setStops(stops);
+        Brush.SetDeviceGradient(gray);
         return;
-    for (const auto& point : *Gradient->Points())
+    }
+    for (const auto& point : *Brush.Gradient()->Points())
         point->SetColor(GrayColor(point->Color()));
 }
 
@@ -138,15 +151,22 @@ void FillAndStroke(const TSVGGraphicElement& Element, const TVelkGPPath& Path, T
         Canvas.DrawPath(Path, opacity * Element.PaintPen(IdentityMatrix, {}).Opacity());
 }
 
-// The rectangle a resolution of the brush or pen gets: the element's bounds only when it
-// is about to resolve paint that refers to a paint server (which is laid out over them),
-// and never for a container, which paints nothing itself and whose bounds are a walk of
-// its whole subtree. Anything else gets an empty rectangle, which it does not use.
-TRectF BoundsForResolution(const TSVGGraphicElement& Element, bool Resolving, const QString& URI)
+// Brush made by the paint server URI names, for Element drawn through M; false (Brush
+// left with the paint's fallback) when URI names none. A container paints nothing
+// itself (its children make their own paint): it is served none.
+bool ServePaint(TSVGGraphicElement& Element, const QString& URI, const TMatrix& M, TVelkGPBrush& Brush)
 {
+    if (URI.isEmpty())
+        return false;
     const TSVGElementType type = Element.SVGType();
-    const bool container = SVGStructuralElementTypes.Contains(type) || type == etSwitch;
-    return Resolving && !URI.isEmpty() && !container ? Element.GetBoundsRect() : TRectF{};
+    if (SVGStructuralElementTypes.Contains(type) || type == etSwitch)
+        return false;
+    const TSVGDocument* document = Element.Owner();
+    TSVGElement* server = nullptr;
+    if (!document || !document->FindID(URI, server))
+        return false;
+    TSVGGraphicElement* graphic = server->AsGraphicElement();
+    return graphic && graphic->MakePaint(Element, M, Brush);
 }
 
 // The elements whose group layers are being drawn on this thread, innermost last.
@@ -335,8 +355,26 @@ bool TSVGGraphicElement::DrawThroughLayer(const TMatrix& aMatrix, TVelkGPCanvas&
 void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     FCanvasState = Canvas.SaveState();
-    Canvas.SetBrush(PaintBrush(IdentityMatrix, BoundsForResolution(*this, FBrushChanged, StoredBrush().URI())));
+    const TSVGBrush& fill = PaintBrush(IdentityMatrix, {});
+    Canvas.SetBrush(fill);
+    ServePaint(*this, fill.URI(), M, Canvas.Brush());
     PreparePen(Canvas, M, VectorEffect() != veNonScalingStroke);
+    bool tiled = Canvas.Brush().Kind() == bkBitmap;
+    if (const QString& stroke = PaintPen(IdentityMatrix, {}).URI(); !stroke.isEmpty()) {
+        TVelkGPPen& pen = Canvas.Pen();
+        if (ServePaint(*this, stroke, M, pen.Brush())) {
+            const TVelkGPBrush& brush = pen.Brush();
+            pen.SetKind(brush.Kind());
+            // A solid stroke draws with the pen's own colour.
+            if (brush.Kind() == bkSolid)
+                pen.SetColor(brush.Color());
+            tiled = tiled || brush.Kind() == bkBitmap;
+        }
+    }
+    // A pattern's tile has device resolution, but a turned or skewed one is sampled
+    // between pixels: smoothly, so that its edges neither step nor open seams.
+    if (tiled)
+        Canvas.SetInterpolationMode(BilinearInterpolation);
     Canvas.SetFont(PaintFont());
     if (!IsEnabled())
         DrawDisabled(M, Canvas, aRect);
@@ -436,7 +474,7 @@ void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, co
 
 void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke)
 {
-    const TSVGPen& pen = PaintPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, StoredPen().URI()));
+    const TSVGPen& pen = PaintPen(IdentityMatrix, {});
     Canvas.SetPen(pen);
     TVelkGPPen& canvasPen = Canvas.Pen();
 
@@ -480,6 +518,18 @@ void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, boo
     canvasPen.SetCustomDash(dashes, offset);
 }
 
+TRectF TSVGGraphicElement::ObjectBoundingBox()
+{
+    const TVelkGPPath& shape = GetShape();
+    return shape.Count() > 0 ? shape.GetBounds() : GetBoundsRect();
+}
+
+bool TSVGGraphicElement::MakePaint(TSVGGraphicElement& /*Referrer*/, const TMatrix& /*M*/,
+                                   TVelkGPBrush& /*Brush*/)
+{
+    return false;
+}
+
 // --- Disabled look ---
 
 void TSVGGraphicElement::DrawDisabled(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
@@ -491,11 +541,11 @@ void TSVGGraphicElement::DrawDisabled(const TMatrix& M, TVelkGPCanvas& Canvas, c
     TVelkGPBrush& brush = Canvas.Brush();
     brush.SetColor(GrayColor(brush.Color()));
     if (brush.Kind() == bkGradient)
-        GrayGradient(brush.Gradient());
+        GrayGradient(brush);
     TVelkGPPen& pen = Canvas.Pen();
     pen.SetColor(GrayColor(pen.Color()));
     if (pen.HasBrush() && pen.Brush().Kind() == bkGradient)
-        GrayGradient(pen.Brush().Gradient());
+        GrayGradient(pen.Brush());
 }
 
 // --- Owner events ---

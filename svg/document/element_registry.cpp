@@ -2,6 +2,8 @@
 
 #include "svg/document/document.h"
 #include "svg/masking/clip_path.h"
+#include "svg/paint_servers/gradient.h"
+#include "svg/paint_servers/pattern.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
@@ -39,6 +41,10 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGSymbol>(Classes, etSymbol);
     Register<TSVGAnchor>(Classes, etAnchor);
     Register<TSVGClipPath>(Classes, etClipPath);
+    Register<TSVGLinearGradient>(Classes, etLinearGradient);
+    Register<TSVGRadialGradient>(Classes, etRadialGradient);
+    Register<TSVGGradientStop>(Classes, etGradientStop);
+    Register<TSVGPattern>(Classes, etPattern);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "graphics/backend/brush.h"
+#include "graphics/backend/gp_color.h"
 #include "graphics/backend/gp_exception.h"
 #include "graphics/backend/gradient.h"
 #include "tests/graphics/backend/gradient_test_support.h"
@@ -544,4 +545,36 @@ TEST(GPBrush, GammaCorrectionMixesInLinearLight)
     brush.Gradient()->SetGammaCorrection(true);
     brush.Prepare({0, 0, 100, 1}, 1);
     EXPECT_NEAR(qRed(Render(brush, 100, 1).pixel(50, 0)), 186, 6); // 255·0.5^(1/2.2)
+}
+
+// A device gradient is drawn as given (geometry, spread) through the brush matrix, is
+// not laid out over the area a canvas prepares, fades its stops by the opacity, and
+// travels with Assign.
+TEST(GPBrush, DeviceGradientDrawsAsGivenThroughTheMatrix)
+{
+    TVelkGPBrush brush(nullptr, bkGradient, 0xFF000000);
+    QLinearGradient linear(0, 0, 2, 0);
+    linear.setStops({{0, QColor(255, 0, 0)}, {1, QColor(0, 0, 255)}});
+    linear.setSpread(QGradient::ReflectSpread);
+    brush.SetDeviceGradient(linear);
+    TMatrix scale = IdentityMatrix;
+    scale.m11 = 4; // the gradient runs from x = 0 to x = 8
+    brush.SetMatrix(scale);
+    ASSERT_NE(brush.DeviceGradient(), nullptr);
+
+    brush.Prepare(TRectF{0, 0, 100, 100}, 1);
+    std::vector<TVelkGPColor> row = Row(Render(brush, 16, 1), 0);
+    EXPECT_GT(ColorRed(row[0]), 230) << "the start";
+    EXPECT_GT(ColorBlue(row[7]), 230) << "the end, not the prepared area's";
+    EXPECT_GT(ColorRed(row[15]), 230) << "reflected back to the start";
+
+    TVelkGPBrush copy;
+    copy.Assign(&brush);
+    copy.Prepare(TRectF{0, 0, 100, 100}, 0.5f);
+    row = Row(Render(copy, 16, 1), 0);
+    EXPECT_NEAR(ColorAlpha(row[0]), 127, 1) << "faded by the opacity";
+    EXPECT_GT(ColorRed(row[0]), 230);
+
+    copy.ClearDeviceGradient();
+    EXPECT_EQ(copy.DeviceGradient(), nullptr);
 }
