@@ -1,11 +1,13 @@
 #include "svg/document/element_registry.h"
 
 #include "svg/document/document.h"
+#include "svg/image/image.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
 #include "svg/structure/defs.h"
 #include "svg/structure/group.h"
+#include "svg/structure/metadata.h"
 #include "svg/structure/switch.h"
 #include "svg/structure/symbol.h"
 #include "svg/structure/use.h"
@@ -37,6 +39,9 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGPath>(Classes, etPath);
     Register<TSVGSymbol>(Classes, etSymbol);
     Register<TSVGAnchor>(Classes, etAnchor);
+    Register<TSVGImage>(Classes, etImage);
+    Register<TSVGMetadata>(Classes, etMetadata);
+    Register<TSVGScript>(Classes, etScript);
 }
 
 } // namespace
