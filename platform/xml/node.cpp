@@ -463,9 +463,17 @@ void TXMLNode::CopyContent(TXMLNode Source)
         if (!inScope || !xmlStrEqual(inScope->href, ns->href))
             xmlNewNs(FNode, ns->href, ns->prefix);
     }
-    for (const xmlAttr* attr = Source.FNode->properties; attr; attr = attr->next)
-        if (xmlAttr* copy = xmlCopyProp(FNode, const_cast<xmlAttr*>(attr)))
-            xmlAddChild(FNode, reinterpret_cast<xmlNode*>(copy));
+    for (const xmlAttr* attr = Source.FNode->properties; attr; attr = attr->next) {
+        xmlNs* ns = nullptr;
+        if (attr->ns) {
+            ns = xmlSearchNsByHref(FNode->doc, FNode, attr->ns->href);
+            if (!ns)
+                ns = xmlNewNs(FNode, attr->ns->href, attr->ns->prefix);
+        }
+        const std::unique_ptr<xmlChar, void (*)(void*)> value(xmlNodeListGetString(attr->doc, attr->children, 1),
+                                                              xmlFree);
+        xmlSetNsProp(FNode, ns, attr->name, value ? value.get() : reinterpret_cast<const xmlChar*>(""));
+    }
     for (xmlNode* child = Source.FNode->children; child; child = child->next) {
         xmlNode* copy = xmlDocCopyNode(child, FNode->doc, 1);
         if (!copy)

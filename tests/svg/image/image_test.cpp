@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/stat.h>
 
@@ -374,9 +375,10 @@ TEST_F(ImageElement, ReadsAndWritesItsAttributes)
 
 TEST_F(ImageElement, MetadataAndScriptAreKeptAsTheirXML)
 {
+    // Indented as files are (the writer then keeps the content's own blanks).
     const QString metadata =
-        u"<metadata id=\"m\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-        "<rdf:Description about=\"x\">text &amp; more</rdf:Description></rdf:RDF></metadata>"_qs;
+        u"<metadata id=\"m\">\n <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description about=\"x\">text &amp; more</rdf:Description></rdf:RDF>\n</metadata>"_qs;
     const QString script = u"<script type=\"text/ecmascript\"><![CDATA[if (a < b) alert(1);]]></script>"_qs;
     TSVGDocument document;
     document.LoadFromText(SvgDocumentText(metadata + script + u"<rect width='40' height='40' fill='#f00'/>"_qs));
