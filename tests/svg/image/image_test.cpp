@@ -198,12 +198,16 @@ TEST_F(ImageElement, RelativeReferencesResolveAgainstTheDocumentsFile)
 {
     Write(u"doc/pics/halves.png"_qs, Encoded(HalvesPicture()));
     Write(u"doc/pics/halves.jpg"_qs, Encoded(HalvesPicture(), "JPEG"));
+    Write(u"doc/pics/halves.webp"_qs, Encoded(HalvesPicture(), "WEBP"));
+    Write(u"doc/pics/halves.bmp"_qs, Encoded(HalvesPicture(), "BMP"));
+    Write(u"doc/pics/halves.tif"_qs, Encoded(HalvesPicture(), "TIFF"));
     Write(u"doc/pics/picture.SVG"_qs, HalvesDocument);      // the extension in any case
     Write(u"doc/pics/no-extension"_qs, "<?xml version='1.0'?>\n" + HalvesDocument); // the bytes tell
     Write(u"doc/pics/outer.svg"_qs, "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/"
                                     "xlink' viewBox='0 0 20 10'><image width='20' height='10' "
                                     "xlink:href='halves.png'/></svg>"); // relative to its own folder
-    const QString references[] = {u"pics/halves.png"_qs, u"pics/halves.jpg"_qs, u"pics/picture.SVG"_qs,
+    const QString references[] = {u"pics/halves.png"_qs,  u"pics/halves.jpg"_qs, u"pics/halves.webp"_qs,
+                                  u"pics/halves.bmp"_qs,  u"pics/halves.tif"_qs, u"pics/picture.SVG"_qs,
                                   u"pics/no-extension"_qs, u"./pics/../pics/outer.svg"_qs,
                                   QUrl::fromLocalFile(Path(u"doc/pics/halves.png"_qs)).toString()};
     const QString workingDirectory = QDir::currentPath();
