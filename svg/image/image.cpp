@@ -281,6 +281,11 @@ TRectF TSVGImage::GetBoundsRect() const
     return TSVGGraphicElement::GetBoundsRect();
 }
 
+TRectF TSVGImage::GetClipRect() const
+{
+    return GetBoundsRect();
+}
+
 TRectF TSVGImage::PictureExtent() const
 {
     if (FBitmap)
@@ -319,7 +324,7 @@ bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF&
     if (!IsFiniteMatrix(P))
         return false;
     // The canvas state BeginDraw saved takes the clip and the interpolation back.
-    if (!Overflow() && (FPicture || !Contains(GetClipRect(), TransformRectF(placement, PictureExtent()))))
+    if (!Overflow() && (FPicture || !Contains(viewport, TransformRectF(placement, PictureExtent()))))
         ClipToViewport(M, Canvas, aRect);
     if (FPicture) {
         FPicture->Draw(P, Canvas, aRect);

@@ -70,6 +70,9 @@ public:
     // Always (x, y, x + width, y + height): the element's own rectangle.
     TRectF GetBoundsRect() const override;
     using TSVGCustomViewBox::GetBoundsRect;
+    // The viewport itself: the clip property's offsets do not cut pictures (as in
+    // browsers).
+    TRectF GetClipRect() const override;
     // The graphic element's drawing: the picture is placed by DrawShape inside the
     // element's own transform.
     void Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect) override;

@@ -156,6 +156,12 @@ TEST_F(ImageElement, ViewBoxPicksThePartShown)
         EXPECT_EQ(image.pixel(9, 20), None);
         EXPECT_EQ(image.pixel(31, 20), None);
     }
+    // The clip property does not cut a picture.
+    const QImage clipped = RenderSVG(SvgDocumentText(ImageText(DataURI(Encoded(HalvesPicture())),
+                                                               u"preserveAspectRatio='none' clip='rect(5,5,5,5)'"_qs)),
+                                     QSize(40, 40));
+    EXPECT_EQ(clipped.pixel(11, 11), Red);
+    EXPECT_EQ(clipped.pixel(28, 28), Blue);
 }
 
 // Raster, data: and SVG pictures, each aspect rule, under a transform and opacity.
