@@ -15,7 +15,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -104,12 +103,6 @@ QString DocumentFileOf(const TSVGDocument* Owner)
     while (Owner && Owner->Owner())
         Owner = Owner->Owner();
     return Owner ? Owner->FileName() : QString();
-}
-
-bool IsDrawableRect(const TRectF& R)
-{
-    return std::isfinite(R.Left) && std::isfinite(R.Top) && std::isfinite(R.Right) && std::isfinite(R.Bottom) &&
-           R.Width() > 0 && R.Height() > 0;
 }
 
 // Box fitted into Viewport under AspectRatio. SVGViewBoxMatrix scales a side of at most
@@ -317,7 +310,7 @@ bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF&
 {
     const TRectF viewport = GetBoundsRect();
     const TRectF box = PictureBox();
-    if (!IsDrawableRect(viewport) || !IsDrawableRect(box))
+    if (!SVGIsDrawableRect(viewport) || !SVGIsDrawableRect(box))
         return false;
     const TMatrix placement = PictureMatrix(box, viewport, AspectRatio());
     const TMatrix P = MatrixMultiply(placement, M);
