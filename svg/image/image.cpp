@@ -244,6 +244,7 @@ void TSVGImage::LoadPicture(QByteArray& Data, const QString& File)
     buffer.open(QIODevice::ReadOnly);
     // A document from a data: URI finds its own references as the one it is embedded in.
     picture->LoadFromStream(buffer, File.isEmpty() ? DocumentFileOf(Owner()) : File);
+    FPictureOpacity = picture->Opacity();
     FPicture = std::move(picture);
 }
 
@@ -320,12 +321,18 @@ bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF&
     if (!Overflow() && (FPicture || !Contains(viewport, TransformRectF(placement, PictureExtent()))))
         ClipToViewport(M, Canvas, aRect);
     if (FPicture) {
+        // The picture's root takes the image's opacity too, so that its shapes are drawn
+        // through it as a group's children are.
+        FPicture->SetOpacity(FPictureOpacity * GetAbsoluteOpacity());
         FPicture->Draw(P, Canvas, aRect);
         return true;
     }
     const TPointF size{float(FBitmap->Width()), float(FBitmap->Height())};
-    const TVelkPoints corners{PointTimesMatrix({0, 0}, P), PointTimesMatrix({size.X, 0}, P),
-                              PointTimesMatrix({0, size.Y}, P)};
+    // Reused, so that drawing a picture allocates nothing.
+    static thread_local TVelkPoints corners(3);
+    corners[0] = PointTimesMatrix({0, 0}, P);
+    corners[1] = PointTimesMatrix({size.X, 0}, P);
+    corners[2] = PointTimesMatrix({0, size.Y}, P);
     // Nearest neighbour (5) for optimizeSpeed, else high-quality bicubic (7).
     Canvas.SetInterpolationMode(FFastScaling ? 5 : 7);
     Canvas.DrawImage(*FBitmap, corners, GetAbsoluteOpacity());

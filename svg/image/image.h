@@ -89,8 +89,8 @@ protected:
     // image-rendering when it is optimizeSpeed, then xlink:href as it was read (a data:
     // URI as its text; the picture itself is never written).
     void WriteAttributes(TXMLNode Node) override;
-    // The picture fitted into the viewport through M: a raster at the absolute opacity,
-    // an SVG picture through its own drawing. Unless overflow is visible, it is clipped
+    // The picture fitted into the viewport through M at the absolute opacity: a raster
+    // as a whole, an SVG picture through its own drawing (its root taking the opacity). Unless overflow is visible, it is clipped
     // to the viewport where it would overflow it. False when there is nothing to draw.
     bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Hit by its rectangle (the graphic element's HitTestSelf), picture or not, unless
@@ -112,6 +112,8 @@ private:
     QString FReference;
     std::unique_ptr<TVelkGPBitmap> FBitmap;
     std::unique_ptr<TSVGDocument> FPicture;
+    // The picture's own opacity (its root's), which drawing multiplies by the image's.
+    float FPictureOpacity = 1;
     bool FFastScaling = false;
 };
 

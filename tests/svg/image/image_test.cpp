@@ -198,6 +198,11 @@ TEST_F(ImageElement, SVGPicturesAreDrawnAsVectorsAtTheirShownSize)
         QSize(40, 40));
     EXPECT_EQ(image.pixel(19, 20), Red);
     EXPECT_EQ(image.pixel(20, 20), None);
+    // The image's opacity, with its group's, reaches the picture's shapes.
+    const QImage faded = RenderSVG(SvgDocumentText(u"<g opacity='0.5'><image width='40' height='40' opacity='0.5' "
+                                                   "xlink:href='%1'/></g>"_qs.arg(DataURI(small, "image/svg+xml"))),
+                                   QSize(40, 40));
+    EXPECT_NEAR(qAlpha(faded.pixel(10, 20)), 64, 2);
 }
 
 TEST_F(ImageElement, RelativeReferencesResolveAgainstTheDocumentsFile)
