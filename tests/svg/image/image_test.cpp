@@ -287,7 +287,7 @@ TEST_F(ImageElement, HostileFilesLeaveTheElementEmpty)
     }
 }
 
-TEST_F(ImageElement, AbsurdPictureSizesDrawNothing)
+TEST_F(ImageElement, AbsurdPictureSizesNeitherCrashNorOverflowTheViewport)
 {
     const char* documents[] = {
         "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 1e30 1e30'><rect width='1e30' height='1e30'/></svg>",
