@@ -28,20 +28,22 @@ namespace {
 constexpr double MetersPerInch = 0.0254;
 constexpr qint64 ReadChunk = 1024 * 1024;
 
-// The decoders an image is read with: the raster formats the classic API decodes. Other
+// The decoders an image is read with: the raster formats the classic API decodes, and
+// WebP, which web pages embed. Other
 // Qt plugins (SVG among them) are never asked, so a file cannot turn into a document.
 struct TDecoder {
     const char* QtFormat;
     const QUuid* RawFormat;
 };
-const std::array<TDecoder, 6>& Decoders()
+const std::array<TDecoder, 7>& Decoders()
 {
-    static const std::array<TDecoder, 6> decoders{{{"bmp", &ImageFormat::BMP},
+    static const std::array<TDecoder, 7> decoders{{{"bmp", &ImageFormat::BMP},
                                                    {"jpeg", &ImageFormat::JPEG},
                                                    {"gif", &ImageFormat::GIF},
                                                    {"tiff", &ImageFormat::TIFF},
                                                    {"png", &ImageFormat::PNG},
-                                                   {"ico", &ImageFormat::Icon}}};
+                                                   {"ico", &ImageFormat::Icon},
+                                                   {"webp", &ImageFormat::WEBP}}};
     return decoders;
 }
 
@@ -136,17 +138,6 @@ QByteArray ReadLimited(QIODevice& Stream)
     return data;
 }
 
-QByteArray ReadImageFile(const QString& Filename)
-{
-    // Qt resources live in memory: nothing can block there.
-    if (Filename.startsWith(u':')) {
-        QFile file(Filename);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EGDIPException(gpsFileNotFound);
-        return ReadLimited(file);
-    }
-    return ReadRegularFile(Filename);
-}
 
 float DpiOf(int DotsPerMeter)
 {
@@ -159,6 +150,18 @@ int DotsPerMeterOf(float Dpi)
 }
 
 } // namespace
+
+QByteArray ReadImageFile(const QString& Filename)
+{
+    // Qt resources live in memory: nothing can block there.
+    if (Filename.startsWith(u':')) {
+        QFile file(Filename);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EGDIPException(gpsFileNotFound);
+        return ReadLimited(file);
+    }
+    return ReadRegularFile(Filename);
+}
 
 TRect TruncBounds(float X, float Y, float W, float H)
 {

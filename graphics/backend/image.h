@@ -42,10 +42,16 @@ inline const QUuid PNG{u"{B96B3CAF-0728-11D3-9D7B-0000F81EF32E}"};
 inline const QUuid GIF{u"{B96B3CB0-0728-11D3-9D7B-0000F81EF32E}"};
 inline const QUuid TIFF{u"{B96B3CB1-0728-11D3-9D7B-0000F81EF32E}"};
 inline const QUuid Icon{u"{B96B3CB5-0728-11D3-9D7B-0000F81EF32E}"};
+inline const QUuid WEBP{u"{B96B3CB7-0728-11D3-9D7B-0000F81EF32E}"};
 } // namespace ImageFormat
 
 // Asked during a long operation; returning true aborts it (EGDIPException gpsAborted).
 using TVelkGPImageAbort = std::function<bool()>;
+
+// The bytes of an image file, read as LoadFromFile reads them: only a regular file (or
+// a Qt resource) of at most MaxImageFileSize bytes, opened without blocking, so that a
+// FIFO, a device or a directory fails at once. Raises EGDIPException as LoadFromFile.
+QByteArray ReadImageFile(const QString& Filename);
 
 // (Trunc(X), Trunc(Y), Trunc(X + W), Trunc(Y + H)), truncation toward zero.
 TRect TruncBounds(float X, float Y, float W, float H);
@@ -96,8 +102,8 @@ public:
     // gpsFileNotFound for a missing file or one that is not a regular file (directory,
     // FIFO, device), gpsAccessDenied when it may not be read, gpsOutOfMemory beyond
     // MaxImageFileSize or for a declared size CheckedBitmapSize refuses,
-    // gpsUnknownImageFormat for data no decoder here takes (BMP, JPEG, GIF, TIFF when
-    // Qt has a plugin, PNG, ICO; only the first frame is read).
+    // gpsUnknownImageFormat for data no decoder here takes (BMP, JPEG, GIF, TIFF and
+    // WebP when Qt has a plugin, PNG, ICO; only the first frame is read).
     void LoadFromFile(const QString& Filename);
     // Reads Stream from its position to its end (at most MaxImageFileSize bytes).
     void LoadFromStream(QIODevice& Stream);

@@ -6,6 +6,9 @@
 #include <libxml/entities.h>
 #include <libxml/tree.h>
 
+#include <memory>
+#include <new>
+
 namespace velk {
 
 using namespace xml;
@@ -430,6 +433,57 @@ void TXMLNode::RemoveChild(TXMLNode Child)
         return;
     xmlUnlinkNode(Child.FNode);
     xmlFreeNode(Child.FNode);
+}
+
+QString TXMLNode::OuterXML() const
+{
+    if (!IsElement(FNode))
+        return {};
+    // A copy in a document of its own declares on its root the namespaces it takes from
+    // outside (libxml2 reconciles them while copying).
+    const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")),
+                                                            &xmlFreeDoc);
+    xmlNode* copy = document ? xmlDocCopyNode(FNode, document.get(), 1) : nullptr;
+    if (!copy)
+        throw std::bad_alloc();
+    xmlDocSetRootElement(document.get(), copy);
+    const std::unique_ptr<xmlBuffer, void (*)(xmlBuffer*)> buffer(xmlBufferCreate(), &xmlBufferFree);
+    if (!buffer || xmlNodeDump(buffer.get(), document.get(), copy, 0, 0) < 0)
+        throw std::bad_alloc();
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                             xmlBufferLength(buffer.get()));
+}
+
+void TXMLNode::CopyContent(TXMLNode Source)
+{
+    if (!IsElement(FNode) || !IsElement(Source.FNode))
+        return;
+    for (const xmlNs* ns = Source.FNode->nsDef; ns; ns = ns->next) {
+        const xmlNs* inScope = xmlSearchNs(FNode->doc, FNode, ns->prefix);
+        if (!inScope || !xmlStrEqual(inScope->href, ns->href))
+            xmlNewNs(FNode, ns->href, ns->prefix);
+    }
+    for (const xmlAttr* attr = Source.FNode->properties; attr; attr = attr->next) {
+        xmlNs* ns = nullptr;
+        if (attr->ns) {
+            ns = xmlSearchNsByHref(FNode->doc, FNode, attr->ns->href);
+            if (!ns)
+                ns = xmlNewNs(FNode, attr->ns->href, attr->ns->prefix);
+        }
+        const std::unique_ptr<xmlChar, void (*)(void*)> value(xmlNodeListGetString(attr->doc, attr->children, 1),
+                                                              xmlFree);
+        xmlSetNsProp(FNode, ns, attr->name, value ? value.get() : reinterpret_cast<const xmlChar*>(""));
+    }
+    for (xmlNode* child = Source.FNode->children; child; child = child->next) {
+        xmlNode* copy = xmlDocCopyNode(child, FNode->doc, 1);
+        if (!copy)
+            throw std::bad_alloc();
+        xmlAddChild(FNode, copy);
+        // The copy declared the namespaces it found outside itself; those in scope here go
+        // (option 1 removes redundant declarations: libxml2 keeps its name private).
+        if (copy->type == XML_ELEMENT_NODE)
+            xmlDOMWrapReconcileNamespaces(nullptr, copy, 1);
+    }
 }
 
 bool TXMLNode::IsInternalEntity() const

@@ -134,6 +134,16 @@ public:
     // its descendants become invalid. Nothing happens when Child is not a child here.
     void RemoveChild(TXMLNode Child);
 
+    // The element as XML text: its tag, attributes and content, with every namespace its
+    // subtree uses declared on it, so that the text parses on its own. Empty for a node
+    // that is not an element.
+    QString OuterXML() const;
+    // Gives this element copies of the namespace declarations, attributes and child
+    // nodes of Source (an element of any document), after its own; declarations its
+    // scope holds already are not repeated. Elements kept as XML text are written back
+    // this way.
+    void CopyContent(TXMLNode Source);
+
     // Entity references: whether the referenced entity is an internal general entity
     // (declared with a literal value in the document's own DTD subset).
     bool IsInternalEntity() const;

@@ -10,6 +10,7 @@
 #include "svg/values/trim.h"
 #include "svg/values/xml_attributes.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -198,12 +199,19 @@ int TSVGDocument::CreateChildElement(TXMLNode Node)
 void TSVGDocument::LoadFromFile(const QString& FileName)
 {
     const std::unique_ptr<QFile> file = OpenFileForReading(FileName);
-    LoadFromStream(*file);
+    LoadFromStream(*file, FileName);
 }
 
 void TSVGDocument::LoadFromStream(QIODevice& Stream)
 {
+    LoadFromStream(Stream, QString());
+}
+
+void TSVGDocument::LoadFromStream(QIODevice& Stream, const QString& FileName)
+{
     const TXMLDocument xml = TXMLDocument::LoadFromDevice(Stream);
+    // Set before the elements read: images load their files as they do.
+    FFileName = FileName.isEmpty() ? QString() : QFileInfo(FileName).absoluteFilePath();
     const TSVGConsumedXML consumed;
     LoadFromXML(xml);
 }
@@ -211,6 +219,7 @@ void TSVGDocument::LoadFromStream(QIODevice& Stream)
 void TSVGDocument::LoadFromText(const QString& Text)
 {
     const TXMLDocument xml = ParseText(Text);
+    FFileName.clear();
     const TSVGConsumedXML consumed;
     LoadFromXML(xml);
 }

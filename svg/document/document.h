@@ -124,13 +124,22 @@ public:
 
     // --- Loading ---
 
-    // The file is opened for reading (EFOpenError) and closed afterwards.
+    // The file is opened for reading (EFOpenError) and closed afterwards; it becomes
+    // FileName (LoadFromStream with the name).
     void LoadFromFile(const QString& FileName);
     // Parses the stream from its position (encoding detected by the parser; parse errors
-    // arrive unchanged and nothing is cleared), then LoadFromXML.
+    // arrive unchanged and nothing is cleared), then LoadFromXML. No file name.
     virtual void LoadFromStream(QIODevice& Stream);
+    // Stream holds the file FileName (empty: none), which becomes FileName() before the
+    // elements are read, so that relative image references resolve against its folder.
+    void LoadFromStream(QIODevice& Stream, const QString& FileName);
     // The text is read as it is: an encoding that its XML declaration names is ignored.
+    // No file name.
     virtual void LoadFromText(const QString& Text);
+    // The absolute path of the file the document was last read from ("" after reading
+    // text or an unnamed stream): relative references to image files resolve against
+    // its folder, else against the working directory.
+    const QString& FileName() const { return FFileName; }
     // The document element's local name must be "svg" (exact case), else ESVGException
     // "Not a valid SVG document" and the document keeps its content.
     void LoadFromXML(const TXMLDocument& XML);
@@ -371,6 +380,7 @@ private:
     TSVGTextRendering FDefaultTextRendering = txrnAuto;
     TSVGColorInterpolation FDefaultColorInterpolation = sciSRGB;
     QString FFormatStr = SVGDefaultFormatStr;
+    QString FFileName;
     TList<TSVGElement*> FGradients;
     TList<TSVGElement*> FMarkers;
     TList<TSVGElement*> FPatterns;

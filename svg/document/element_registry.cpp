@@ -4,11 +4,13 @@
 #include "svg/masking/clip_path.h"
 #include "svg/paint_servers/gradient.h"
 #include "svg/paint_servers/pattern.h"
+#include "svg/image/image.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
 #include "svg/structure/defs.h"
 #include "svg/structure/group.h"
+#include "svg/structure/metadata.h"
 #include "svg/structure/switch.h"
 #include "svg/structure/symbol.h"
 #include "svg/structure/use.h"
@@ -45,6 +47,9 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGRadialGradient>(Classes, etRadialGradient);
     Register<TSVGGradientStop>(Classes, etGradientStop);
     Register<TSVGPattern>(Classes, etPattern);
+    Register<TSVGImage>(Classes, etImage);
+    Register<TSVGMetadata>(Classes, etMetadata);
+    Register<TSVGScript>(Classes, etScript);
 }
 
 } // namespace

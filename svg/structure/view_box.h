@@ -26,6 +26,9 @@ struct TSVGViewBoxFit {
 };
 TSVGViewBoxFit SVGFitViewBox(const TRectF& aRect, const TSizeF& ViewBoxSize,
                              const TSVGPreserveAspectRatio& AspectRatio);
+// A rectangle a viewport (or a picture) can be drawn into: finite, with a positive width
+// and height.
+bool SVGIsDrawableRect(const TRectF& R);
 // The matrix that maps ViewBox into aRect: translate(-left, -top), then the fit's scale,
 // then its translation.
 TMatrix SVGViewBoxMatrix(const TRectF& ViewBox, const TRectF& aRect, const TSVGPreserveAspectRatio& AspectRatio);

@@ -28,19 +28,12 @@ float FitFactor(float Side, float Extent)
     return Extent / Side;
 }
 
-// A rectangle a viewport can be drawn into: finite, with a positive width and height.
-bool IsDrawableRect(const TRectF& R)
-{
-    return std::isfinite(R.Left) && std::isfinite(R.Top) && std::isfinite(R.Right) && std::isfinite(R.Bottom)
-        && R.Width() > 0 && R.Height() > 0;
-}
-
 // Intersects Rect, taken through Matrix, into Clip (the canvas clip in world space, or a
 // region for a hit test). A rectangle or matrix that is not finite leaves nothing.
 void IntersectClip(const TMatrix& Matrix, TVelkGPRegion& Clip, const TRectF& Rect)
 {
     TVelkGPRegion region(Clip.Owner());
-    if (IsFiniteMatrix(Matrix) && IsDrawableRect(Rect)) {
+    if (IsFiniteMatrix(Matrix) && SVGIsDrawableRect(Rect)) {
         region.Combine(Rect, cmReplace);
         region.ApplyMatrix(Matrix);
     } else {
@@ -50,6 +43,12 @@ void IntersectClip(const TMatrix& Matrix, TVelkGPRegion& Clip, const TRectF& Rec
 }
 
 } // namespace
+
+bool SVGIsDrawableRect(const TRectF& R)
+{
+    return std::isfinite(R.Left) && std::isfinite(R.Top) && std::isfinite(R.Right) && std::isfinite(R.Bottom)
+        && R.Width() > 0 && R.Height() > 0;
+}
 
 TSVGViewBoxFit SVGFitViewBox(const TRectF& aRect, const TSizeF& ViewBoxSize, const TSVGPreserveAspectRatio& AspectRatio)
 {
@@ -186,7 +185,7 @@ void TSVGCustomViewBox::ClipToViewport(const TMatrix& Matrix, TVelkGPCanvas& Can
 bool TSVGCustomViewBox::IsDrawableViewport(const TRectF& Viewport) const
 {
     // SVG: a zero-sized viewport or view box disables drawing, a negative one is an error.
-    return IsDrawableRect(Viewport) && (!FViewBoxSpecified || IsDrawableRect(FViewBox));
+    return SVGIsDrawableRect(Viewport) && (!FViewBoxSpecified || SVGIsDrawableRect(FViewBox));
 }
 
 void TSVGCustomViewBox::ClipViewport(const TMatrix& aMatrix, TVelkGPRegion& Clip, const TRectF& Viewport,

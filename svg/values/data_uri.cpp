@@ -42,14 +42,18 @@ TSVGDataURI SVGDecodeDataURI(QStringView Text)
     result.MediaType = u"text/plain"_qs;
     bool base64 = false;
     bool first = true;
+    bool typed = false;
     for (const QStringView item : text.sliced(schemeSize, comma - schemeSize).tokenize(u';')) {
-        if (first && item.contains(u'/'))
+        if (first && item.contains(u'/')) {
             result.MediaType = item.toString();
-        else if (SVGSameTextASCII(item, u"base64"))
+            typed = true;
+        } else if (SVGSameTextASCII(item, u"base64")) {
             base64 = true;
+        }
         first = false;
     }
-    if (!base64 || !SVGStartsWithASCII(result.MediaType, u"image/"))
+    // Without a media type the bytes tell what they are, as browsers take them.
+    if (!base64 || (typed && !SVGStartsWithASCII(result.MediaType, u"image/")))
         return result;
 
     QByteArray::FromBase64Result decoded =

@@ -24,8 +24,9 @@ struct TSVGDataURI {
 // Text (trimmed) must begin with "data:" (any case). The header runs from there to the
 // first ","; a text without "," is not a data: URI. The header's items, separated by
 // ";", are the media type (the first item, when it holds a "/"), "base64" (any case)
-// and parameters such as "charset=..." that change nothing. Only a media type beginning
-// with "image/" (any case) with base64 data is decoded: blanks (line breaks, and the
+// and parameters such as "charset=..." that change nothing. Only base64 data with a
+// media type beginning with "image/" (any case), or with none named (browsers then go by
+// the bytes, and so does the bitmap loader), is decoded: blanks (line breaks, and the
 // spaces that XML attribute normalisation leaves for them) are removed, and the rest
 // must be valid base64 (RFC 4648 alphabet; padding optional). Anything else, malformed
 // base64 included, gives Ok false and no Data.

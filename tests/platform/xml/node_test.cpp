@@ -219,6 +219,29 @@ TEST(XMLNode, AddChildNamespaces)
     EXPECT_EQ(MessageOf<EArgumentException>([&] { root.DeclareNamespace("xmlns", "urn:x"); }), "'xmlns' is not a valid XML name");
 }
 
+TEST(XMLNode, OuterXMLStandsAloneAndCopiesBackInPlace)
+{
+    const TXMLDocument doc = Parse("<svg xmlns='http://www.w3.org/2000/svg' xmlns:r='urn:r' xmlns:x='urn:x'>"
+                                   "<m id='1' x:a='v &amp; w'> <r:d>t</r:d><![CDATA[a<b]]></m></svg>");
+    const TXMLNode m = doc.DocumentElement().FirstChild();
+    // The namespaces the element uses come along, declared on it; unused ones do not.
+    const QString text = m.OuterXML();
+    EXPECT_EQ(text, "<m xmlns=\"http://www.w3.org/2000/svg\" xmlns:x=\"urn:x\" xmlns:r=\"urn:r\" id=\"1\" "
+                    "x:a=\"v &amp; w\"> <r:d>t</r:d><![CDATA[a<b]]></m>");
+    EXPECT_TRUE(doc.DocumentElement().OuterXML().startsWith("<svg"));
+    EXPECT_TRUE(TXMLNode().OuterXML().isEmpty());
+
+    // Copied into an empty element of another document: declarations in scope there are
+    // not repeated, the others are.
+    TXMLDocument target = TXMLDocument::CreateDocument("svg", SvgNS);
+    TXMLNode copy = target.DocumentElement().AddChild("m", SvgNS);
+    copy.CopyContent(TXMLDocument::LoadFromBytes(text.toUtf8()).DocumentElement());
+    EXPECT_EQ(target.SaveToBytes(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                    "<svg xmlns=\"http://www.w3.org/2000/svg\">\n"
+                                    "  <m xmlns:x=\"urn:x\" xmlns:r=\"urn:r\" id=\"1\" x:a=\"v &amp; w\"> <r:d>t</r:d>"
+                                    "<![CDATA[a<b]]></m>\n</svg>\n");
+}
+
 TEST(XMLNode, DeclaringTheDefaultNamespacePutsTheElementInIt)
 {
     TXMLDocument doc = TXMLDocument::CreateDocument("svg");

@@ -207,7 +207,7 @@ TEST(SVGDocument, ElementsInsideUnknownElementsAreKeptInADefsElement)
     TSVGDocument doc;
     doc.LoadFromText(QStringLiteral("<svg><foo id='f' fill='red'><rect id='r'/><bar><circle id='c'/></bar></foo>"
                                     "<switch><foo><rect id='s'/></foo></switch>"
-                                    "<g><metadata><title>t</title><foo/></metadata></g></svg>"));
+                                    "<g><bar><title>t</title><foo/></bar></g></svg>"));
     ASSERT_EQ(doc.Count(), 3);
     // The unknown element itself (its ID, its attributes) is not kept.
     EXPECT_EQ(doc.Child(0)->SVGType(), etDefs);
@@ -215,6 +215,7 @@ TEST(SVGDocument, ElementsInsideUnknownElementsAreKeptInADefsElement)
     EXPECT_EQ(doc.AllItems().Get(QStringLiteral("r"))->Parent(), doc.Child(0));
     EXPECT_EQ(doc.AllItems().Get(QStringLiteral("c"))->Parent()->Parent(), doc.Child(0));
     // A switch accepts no defs (it would count as a candidate); nothing to keep, no defs.
+    // (The last case held a metadata element, which is an element of its own now.)
     EXPECT_FALSE(doc.AllItems().ContainsKey(QStringLiteral("s")));
     EXPECT_EQ(doc.Child(2)->Count(), 0);
 }

@@ -24,13 +24,15 @@ TEST(SVGDecodeDataURI, Base64ImagesAreDecodedInMemory)
         // Line breaks, and the spaces XML attribute normalisation makes of them.
         {u"data:image/png;base64,aGVs\r\nbG8=", "image/png", "hello"},
         {u"data:image/png;base64,aGVs bG8=", "image/png", "hello"},
+        // No media type named: decoded, the bytes tell the format (this changed: such
+        // URIs were refused before, where every browser shows their pictures).
+        {u"data:;base64,aGVsbG8=", "text/plain", "hello"},
+        {u"data:base64,aGVsbG8=", "text/plain", "hello"},
         // Not decoded: malformed base64, other media types, no base64, no data.
         {u"data:image/png;base64,aGV$bG8=", "image/png", nullptr},
         {u"data:image/png;base64,aGVsbG8=é", "image/png", nullptr},
         {u"data:image/png;base64,", "image/png", nullptr},
         {u"data:text/plain;base64,aGVsbG8=", "text/plain", nullptr},
-        {u"data:;base64,aGVsbG8=", "text/plain", nullptr},
-        {u"data:base64,aGVsbG8=", "text/plain", nullptr},
         {u"data:image/png,hello", "image/png", nullptr},
         {u"data:image/png;ba\u017Fe64,aGVsbG8=", "image/png", nullptr}, // the long s folds to "s" in Unicode
         {u"data:image/png;base64", "", nullptr},    // no ",": not a data: URI

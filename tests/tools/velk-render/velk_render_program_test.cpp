@@ -159,5 +159,36 @@ TEST_F(VelkRenderProgramTest, BatchRendersEveryFileDespiteABadOne)
     EXPECT_EQ(missing.Err, u"velk-render: %1: not a folder\n"_qs.arg(Path(u"nothing"_qs)));
 }
 
+TEST_F(VelkRenderProgramTest, BatchFindsEachDocumentsImagesBesideIt)
+{
+    // Each document names its pictures relative to its own folder; the program runs
+    // elsewhere, two documents at a time, each on its own thread.
+    QDir().mkpath(Path(u"in/pics"_qs));
+    for (const auto& [name, colour] : {std::pair{"red.png", Qt::red}, std::pair{"blue.png", Qt::blue}}) {
+        QImage picture(4, 4, QImage::Format_ARGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(Path(u"in/pics/"_qs + QLatin1StringView(name))));
+    }
+    Write(u"in/pics/inner.svg"_qs, u"<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                                    "width='8' height='8'><image width='8' height='8' xlink:href='blue.png'/></svg>"_qs);
+    const QString document = u"<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                             "width='8' height='8'><image width='8' height='8' xlink:href='%1'/></svg>"_qs;
+    const std::pair<QString, QRgb> expected[] = {
+        {u"red"_qs, qRgb(255, 0, 0)}, {u"blue"_qs, qRgb(0, 0, 255)}, {u"inner"_qs, qRgb(0, 0, 255)}};
+    for (int copy = 0; copy < 4; ++copy) {
+        Write(u"in/red%1.svg"_qs.arg(copy), document.arg(u"pics/red.png"_qs));
+        Write(u"in/blue%1.svg"_qs.arg(copy), document.arg(u"./pics/blue.png"_qs));
+        Write(u"in/inner%1.svg"_qs.arg(copy), document.arg(u"pics/inner.svg"_qs));
+    }
+    const TRun run = Run({u"--batch"_qs, u"--jobs"_qs, u"2"_qs, Path(u"in"_qs), Path(u"out"_qs)});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err.toStdString();
+    for (int copy = 0; copy < 4; ++copy)
+        for (const auto& [name, colour] : expected) {
+            const QString file = Path(u"out/%1%2.png"_qs.arg(name).arg(copy));
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(QImage(file).pixel(4, 4), colour);
+        }
+}
+
 } // namespace
 } // namespace velk
