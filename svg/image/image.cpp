@@ -307,6 +307,11 @@ void TSVGImage::Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF
     TSVGGraphicElement::Draw(aMatrix, Canvas, aRect);
 }
 
+int TSVGImage::PaintCount(int /*Limit*/)
+{
+    return Visible() && (FBitmap || FPicture) ? 1 : 0;
+}
+
 bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     const TRectF viewport = GetBoundsRect();
@@ -323,7 +328,7 @@ bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF&
     if (FPicture) {
         // The picture's root takes the image's opacity too, so that its shapes are drawn
         // through it as a group's children are.
-        FPicture->SetOpacity(FPictureOpacity * GetAbsoluteOpacity());
+        FPicture->SetOpacity(FPictureOpacity * GetPaintOpacity());
         FPicture->Draw(P, Canvas, aRect);
         return true;
     }
@@ -335,7 +340,7 @@ bool TSVGImage::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF&
     corners[2] = PointTimesMatrix({0, size.Y}, P);
     // Nearest neighbour (5) for optimizeSpeed, else high-quality bicubic (7).
     Canvas.SetInterpolationMode(FFastScaling ? 5 : 7);
-    Canvas.DrawImage(*FBitmap, corners, GetAbsoluteOpacity());
+    Canvas.DrawImage(*FBitmap, corners, GetPaintOpacity());
     return true;
 }
 

@@ -77,6 +77,8 @@ public:
     // element's own transform.
     void Draw(const TMatrix& aMatrix, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     using TSVGCustomViewBox::Draw;
+    // One paint: the picture (an SVG picture composites its own overlaps).
+    int PaintCount(int Limit) override;
 
     // Loads the picture Reference names (see above); a failure leaves none.
     virtual void LoadImage();
@@ -89,9 +91,10 @@ protected:
     // image-rendering when it is optimizeSpeed, then xlink:href as it was read (a data:
     // URI as its text; the picture itself is never written).
     void WriteAttributes(TXMLNode Node) override;
-    // The picture fitted into the viewport through M at the absolute opacity: a raster
-    // as a whole, an SVG picture through its own drawing (its root taking the opacity). Unless overflow is visible, it is clipped
-    // to the viewport where it would overflow it. False when there is nothing to draw.
+    // The picture fitted into the viewport through M at the paint opacity: a raster as a
+    // whole, an SVG picture through its own drawing (its root taking the opacity). Unless
+    // overflow is visible, it is clipped to the viewport where it would overflow it. False
+    // when there is nothing to draw.
     bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Hit by its rectangle (the graphic element's HitTestSelf), picture or not, unless
     // hidden.
