@@ -289,6 +289,10 @@ public:
     // absolute opacity times fill-opacity, a stroke with it times stroke-opacity. There
     // is no offscreen group compositing.
 
+    // The stroke width in user units, before any matrix: a percentage is of the nearest
+    // view box's normalised diagonal. Markers in strokeWidth units scale by it.
+    double UserStrokeWidth();
+
     // Conditional processing (the element's) and Display(). Visibility decides only
     // whether the element paints itself (DrawElement).
     bool IsDisplayed() const override;
@@ -392,6 +396,9 @@ protected:
     // normalised diagonal) and, when ScaleStroke, its width and dashes scaled by M's
     // factor sqrt(m11^2 + m22^2) / sqrt(2); never thinner than 1e-12.
     virtual void PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke);
+    // What a percentage of the stroke width or a dash is of: the nearest view box's
+    // normalised diagonal sqrt((w² + h²) / 2), 1 without a view box.
+    double StrokePercentBase();
     // The element's geometry in user units, rebuilt first by the shapes when it is
     // marked changed (Changed marks it).
     virtual TVelkGPPath& GetShape();

@@ -1,6 +1,7 @@
 #include "svg/document/element_registry.h"
 
 #include "svg/document/document.h"
+#include "svg/painting/marker.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
@@ -37,6 +38,7 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGPath>(Classes, etPath);
     Register<TSVGSymbol>(Classes, etSymbol);
     Register<TSVGAnchor>(Classes, etAnchor);
+    Register<TSVGMarker>(Classes, etMarker);
 }
 
 } // namespace

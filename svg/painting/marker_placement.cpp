@@ -18,11 +18,24 @@ public:
     int Count() const { return FPoints ? static_cast<int>(FPoints->size()) : FData->Count(); }
     TPointF Point(int Index) const { return FPoints ? (*FPoints)[Index] : FData->GetPoint(Index).Point; }
     bool IsKind(int Index, TVelkPathPointKind Kind) const { return FData && FData->GetPoint(Index).Kind == Kind; }
+    bool IsPathData() const { return FData != nullptr; }
 
 private:
     const TVelkPoints* FPoints = nullptr;
     const TVelkPathData* FData = nullptr;
 };
+
+// Whether the vertices hold a segment: a point list always does; path data that is only
+// moves and closes (a lone "M4,4") draws nothing, and shows no markers either.
+bool HasSegment(const TMarkerVertices& Vertices)
+{
+    if (!Vertices.IsPathData())
+        return true;
+    for (int i = 0; i < Vertices.Count(); ++i)
+        if (Vertices.IsKind(i, ppLineTo) || Vertices.IsKind(i, ppCurveTo))
+            return true;
+    return false;
+}
 
 struct TDirection {
     TPointF From;
@@ -61,6 +74,9 @@ TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGM
             result.push_back({mpStart, point, point, Vertices.Point(1)});
         } else if (const std::optional<TDirection> direction = FindDirection(Vertices, 0, 1)) {
             result.push_back({mpStart, direction->From, direction->From, direction->To});
+        } else if (HasSegment(Vertices)) {
+            const TPointF point = Vertices.Point(0);
+            result.push_back({mpStart, point, point, point});
         }
     }
 
@@ -79,6 +95,9 @@ TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGM
             result.push_back({mpEnd, Vertices.Point(n - 2), point, point});
         } else if (const std::optional<TDirection> direction = FindDirection(Vertices, n - 2, n - 1)) {
             result.push_back({mpEnd, direction->From, direction->To, direction->To});
+        } else if (HasSegment(Vertices)) {
+            const TPointF point = Vertices.Point(n - 1);
+            result.push_back({mpEnd, point, point, point});
         }
     }
     return result;

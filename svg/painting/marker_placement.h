@@ -32,10 +32,12 @@ using TSVGMarkerPositions = TSet<TSVGMarkerPosition>;
 
 // How a start or end marker finds the neighbour that gives its direction.
 enum TSVGMarkerNeighbours {
-    // Drawing: the nearest point that differs from the vertex. A start looks forward
-    // (then, like an end, backward); without a distinct point there is no marker.
+    // Drawing and hit testing: the nearest point that differs from the vertex. A start
+    // looks forward (then, like an end, backward); without a distinct point both
+    // neighbours are the vertex itself (the marker is drawn there, without a direction),
+    // unless path data has no segment at all (only moves and closes).
     mnDistinct,
-    // Hit testing and controls: the adjacent point as it is, even when it coincides
+    // Controls: the adjacent point as it is, even when it coincides
     // (the marker then takes the angle 0).
     mnAdjacent
 };

@@ -1,5 +1,7 @@
 #include "svg/shapes/basic_shapes.h"
 
+#include "svg/painting/marker.h"
+
 #include "svg/values/length_attribute.h"
 #include "svg/values/length_syntax.h"
 
@@ -93,9 +95,20 @@ TVelkGPPath& TSVGLine::GetShape()
     return TSVGGraphicElement::GetShape();
 }
 
+bool TSVGLine::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const bool drawn = TSVGGraphicElement::DrawShape(M, Canvas, aRect);
+    const TPointF ends[] = {{StartX().Value(), StartY().Value()}, {EndX().Value(), EndY().Value()}};
+    SVGDrawPointMarkers(*this, ends, false, M, Canvas, aRect);
+    return drawn;
+}
+
 TSVGGraphicElement* TSVGLine::HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                           const TRectF& aRect, const TPointF& Pt)
 {
+    const TPointF ends[] = {{StartX().Value(), StartY().Value()}, {EndX().Value(), EndY().Value()}};
+    if (TSVGGraphicElement* found = SVGPointMarkersAtPos(*this, ends, false, M, Canvas, Pt, aRect, Options))
+        return found;
     // The bounding box keeps one unit across, so it stays a fair test when asked for.
     if (Options.Contains(foUseBoundingBox))
         return TSVGGraphicElement::HitTestSelf(M, Canvas, Options, aRect, Pt);

@@ -77,7 +77,11 @@ TEST(MarkerPlacement, DrawingLooksForDistinctNeighboursForStartAndEnd)
          {{0, 0}, {10, 0}, {10, 0}},
          {Start({0, 0}, {10, 0}), End({0, 0}, {10, 0})}},
         {"all but one coincide", {{5, 5}, {5, 5}, {5, 5}, {9, 9}}, {Start({5, 5}, {9, 9}), End({5, 5}, {9, 9})}},
-        {"identical points: no start and no end", {{2, 2}, {2, 2}, {2, 2}}, {}},
+        // Changed on purpose: SVG draws the markers of a path of no length (at its one
+        // point, without a direction); they were left out before.
+        {"identical points: start and end without a direction",
+         {{2, 2}, {2, 2}, {2, 2}},
+         {Start({2, 2}, {2, 2}), End({2, 2}, {2, 2})}},
         {"within the tolerance counts as the same", {{1, 1}, {1.00001f, 1}, {4, 1}},
          {Start({1, 1}, {4, 1}), End({1.00001f, 1}, {4, 1})}},
     };
@@ -93,7 +97,7 @@ TEST(MarkerPlacement, MidMarkersTakeTheAdjacentPointsEvenWhenTheyCoincide)
 
 TEST(MarkerPlacement, AdjacentNeighboursAreHandedOverAsTheyAre)
 {
-    // Hit tests and controls give a coinciding start or end the angle 0 themselves.
+    // Controls give a coinciding start or end the angle 0 themselves.
     EXPECT_EQ(SVGPointMarkerPlacements({{2, 2}, {2, 2}, {2, 2}}, AllPositions, mnAdjacent),
               (TSVGMarkerPlacements{Start({2, 2}, {2, 2}), Mid({2, 2}, {2, 2}, {2, 2}), End({2, 2}, {2, 2})}));
     EXPECT_EQ(SVGPointMarkerPlacements({{0, 0}, {0, 0}, {10, 0}}, {mpStart}, mnAdjacent),
@@ -130,11 +134,11 @@ TEST(MarkerPlacement, CloseAndMoveStopTheDirectionSearch)
         TSVGMarkerPlacements Expected; // start and end only
     } cases[] = {
         // The forward search ends at the close entry, which stands on the subpath's start:
-        // the start finds no direction.
-        {"close stops the forward search", u"M0,0 L0,0 Z M5,5 L9,9", {End({5, 5}, {9, 9})}},
+        // the start finds no direction (and keeps its place without one).
+        {"close stops the forward search", u"M0,0 L0,0 Z M5,5 L9,9", {Start({0, 0}, {0, 0}), End({5, 5}, {9, 9})}},
         {"a distinct point before the close is found", u"M0,0 L0,0 L4,0 Z", {Start({0, 0}, {4, 0}), End({4, 0}, {0, 0})}},
         // The backward search for the end stops at the move of the last subpath.
-        {"move stops the backward search", u"M0,0 L10,0 M5,5 L5,5", {Start({0, 0}, {10, 0})}},
+        {"move stops the backward search", u"M0,0 L10,0 M5,5 L5,5", {Start({0, 0}, {10, 0}), End({5, 5}, {5, 5})}},
         {"within one subpath the search goes back", u"M0,0 L10,0 L10,0", {Start({0, 0}, {10, 0}), End({0, 0}, {10, 0})}},
     };
     for (const Case& c : cases)
@@ -147,8 +151,11 @@ TEST(MarkerPlacement, PathsOfFewerThanTwoEntriesHaveNoMarkers)
     TVelkPathData single;
     single.MoveTo({4, 4});
     EXPECT_TRUE(SVGPathMarkerPlacements(single, AllPositions, mnAdjacent).empty());
-    // A lone move reads as a closed subpath of one point: nothing gives a direction.
+    // A lone move reads as a closed subpath of one point: no segment, no markers.
     EXPECT_TRUE(AlongPath(u"M4,4", mnDistinct).empty());
+    // A segment of no length has them, without a direction.
+    EXPECT_EQ(AlongPath(u"M4,4 L4,4", mnDistinct, {mpStart, mpEnd}),
+              (TSVGMarkerPlacements{Start({4, 4}, {4, 4}), End({4, 4}, {4, 4})}));
 }
 
 TEST(MarkerPlacement, EveryMidVertexOfALongPathIsPlacedOnce)
