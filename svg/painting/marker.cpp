@@ -193,19 +193,27 @@ float TSVGMarker::PlacementAngle(const TSVGMarkerPlacement& Placement) const
     const TPointF& next = Placement.NextPoint;
     const bool incoming = !SamePointF(prev, point);
     const bool outgoing = !SamePointF(point, next);
-    const double in = std::atan2(point.Y - prev.Y, point.X - prev.X);
-    const double out = std::atan2(next.Y - point.Y, next.X - point.X);
+    // Directions in [0, 2 pi), computed in double so that a reversal is exactly half a
+    // turn.
+    constexpr double turn = 2 * std::numbers::pi;
+    const auto direction = [](const TPointF& From, const TPointF& To) {
+        const double angle = std::atan2(double(To.Y) - From.Y, double(To.X) - From.X);
+        return angle < 0 ? angle + turn : angle;
+    };
     if (incoming && outgoing) {
-        // Halfway between the two directions, on the side of the smaller turn; a path
-        // that reverses turns by a quarter (as SVG renderers draw it).
-        double angle = (in + out) / 2;
-        if (std::abs(out - in) > std::numbers::pi)
-            angle += std::numbers::pi;
+        // Halfway between the two directions, on the side of the smaller turn (SVG's
+        // bisector); a path that reverses turns by a quarter, clockwise from the
+        // incoming direction.
+        const double in = direction(prev, point);
+        const double half = (direction(point, next) - in) / 2;
+        double angle = in + half;
+        if (std::abs(half) > std::numbers::pi / 2)
+            angle -= std::numbers::pi;
         return static_cast<float>(angle);
     }
     if (incoming)
-        return static_cast<float>(in);
-    return outgoing ? static_cast<float>(out) : 0.0f;
+        return static_cast<float>(direction(prev, point));
+    return outgoing ? static_cast<float>(direction(point, next)) : 0.0f;
 }
 
 bool TSVGMarker::PlacementMatrix(const TSVGMarkerPlacement& Placement, float StrokeWidth, const TMatrix& M,

@@ -80,23 +80,31 @@ TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGM
         }
     }
 
+    // A close right after a close ("Z Z") closes nothing more: it is no vertex, and the
+    // path ends at the first close of a run that ends it.
+    const auto repeatedClose = [&](int K) { return Vertices.IsKind(K, ppClose) && Vertices.IsKind(K - 1, ppClose); };
+    int last = n - 1;
+    while (last > 1 && repeatedClose(last))
+        --last;
+
     if (Positions.Contains(mpMid) && n >= 3) {
         // A path that opens with a curve has its first vertex after the two control points.
         int k = PathWalk && Vertices.IsKind(0, ppMoveTo) && Vertices.IsKind(1, ppCurveTo) ? 3 : 1;
-        while (k < n - 1) {
-            result.push_back({mpMid, Vertices.Point(k - 1), Vertices.Point(k), Vertices.Point(k + 1)});
+        while (k < last) {
+            if (!repeatedClose(k))
+                result.push_back({mpMid, Vertices.Point(k - 1), Vertices.Point(k), Vertices.Point(k + 1)});
             k += PathWalk && Vertices.IsKind(k + 1, ppCurveTo) ? 3 : 1;
         }
     }
 
     if (Positions.Contains(mpEnd)) {
         if (Neighbours == mnAdjacent) {
-            const TPointF point = Vertices.Point(n - 1);
-            result.push_back({mpEnd, Vertices.Point(n - 2), point, point});
-        } else if (const std::optional<TDirection> direction = FindDirection(Vertices, n - 2, n - 1)) {
+            const TPointF point = Vertices.Point(last);
+            result.push_back({mpEnd, Vertices.Point(last - 1), point, point});
+        } else if (const std::optional<TDirection> direction = FindDirection(Vertices, last - 1, last)) {
             result.push_back({mpEnd, direction->From, direction->To, direction->To});
         } else if (HasSegment(Vertices)) {
-            const TPointF point = Vertices.Point(n - 1);
+            const TPointF point = Vertices.Point(last);
             result.push_back({mpEnd, point, point, point});
         }
     }

@@ -68,7 +68,9 @@ TSVGMarkerPlacements SVGPointMarkerPlacements(const TVelkPoints& Points, TSVGMar
 // The same along path data, whose entries are the vertices and the curves' control
 // points. The distinct-point search forward stops after a close entry and backward at a
 // move entry, so it never leaves the subpath. Mid vertices start at entry 1 (entry 3
-// when a move is followed by a curve) and step over a curve's two control points.
+// when a move is followed by a curve) and step over a curve's two control points. A
+// close entry right after another is no vertex ("Z Z" closes once, as SVG's renderers
+// draw it), so a path that ends in such a run ends at its first close.
 TSVGMarkerPlacements SVGPathMarkerPlacements(const TVelkPathData& Data, TSVGMarkerPositions Positions,
                                              TSVGMarkerNeighbours Neighbours);
 

@@ -121,6 +121,10 @@ TEST(MarkerPlacement, PathMidVerticesSkipCurveControlPoints)
     EXPECT_EQ(AlongPath(u"M0,0 L10,0 Z M20,20 L30,30", mnDistinct, {mpMid}),
               (TSVGMarkerPlacements{Mid({0, 0}, {10, 0}, {0, 0}), Mid({10, 0}, {0, 0}, {20, 20}),
                                     Mid({0, 0}, {20, 20}, {30, 30})}));
+    // Repeated closes close once: no mid on the repeats, the end on the first of them.
+    EXPECT_EQ(AlongPath(u"M0,0 L10,0 L10,10 Z Z Z", mnDistinct),
+              (TSVGMarkerPlacements{Start({0, 0}, {10, 0}), Mid({0, 0}, {10, 0}, {10, 10}),
+                                    Mid({10, 0}, {10, 10}, {0, 0}), End({10, 10}, {0, 0})}));
     // A single curve: start and end take the control points as their directions.
     EXPECT_EQ(AlongPath(u"M0,0 C0,10 10,10 10,0", mnDistinct),
               (TSVGMarkerPlacements{Start({0, 0}, {0, 10}), End({10, 10}, {10, 0})}));
