@@ -15,6 +15,7 @@
 
 #include "svg/core/graphic_element.h"
 
+#include <array>
 #include <memory>
 
 namespace velk {
@@ -185,6 +186,10 @@ protected:
     // across. Under foUseBoundingBox those bounds decide.
     TSVGGraphicElement* HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                     const TRectF& aRect, const TPointF& Pt) override;
+
+private:
+    // (x1, y1) and (x2, y2) in user units: the geometry's and the markers' vertices.
+    std::array<TPointF, 2> Ends() const;
 };
 
 class TSVGPolyline : public TSVGGraphicElement {
