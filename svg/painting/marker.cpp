@@ -231,8 +231,9 @@ bool TSVGMarker::PlacementMatrix(const TSVGMarkerPlacement& Placement, float Str
     const TRectF size{0, 0, width, height};
     const TPointF ref = PointTimesMatrix({GetX(), GetY()}, GetViewMatrix(IdentityMatrix, size));
     Viewport = {-ref.X, -ref.Y, width - ref.X, height - ref.Y};
-    Matrix = MatrixMultiply(MatrixMultiply(CreateScalingMatrix(scale, scale), CreateRotationMatrix(PlacementAngle(Placement))),
-                            MatrixMultiply(CreateTranslationMatrix(Placement.Point.X, Placement.Point.Y), M));
+    const TMatrix turned =
+        MatrixMultiply(CreateScalingMatrix(scale, scale), CreateRotationMatrix(PlacementAngle(Placement)));
+    Matrix = MatrixMultiply(turned, MatrixMultiply(CreateTranslationMatrix(Placement.Point.X, Placement.Point.Y), M));
     return IsFiniteMatrix(Matrix);
 }
 
@@ -283,8 +284,9 @@ void SVGDrawPointMarkers(TSVGGraphicElement& Referrer, std::span<const TPointF> 
     const TReferredMarkers markers = ReferredMarkers(Referrer);
     if (markers.Positions.Empty())
         return;
-    DrawMarkers(Referrer, markers, SVGPointMarkerPlacements(MarkerVertices(Points, Closed), markers.Positions, mnDistinct),
-                M, Canvas, aRect);
+    DrawMarkers(Referrer, markers,
+                SVGPointMarkerPlacements(MarkerVertices(Points, Closed), markers.Positions, mnDistinct), M, Canvas,
+                aRect);
 }
 
 void SVGDrawPathMarkers(TSVGGraphicElement& Referrer, const TVelkPathData& Data, const TMatrix& M,

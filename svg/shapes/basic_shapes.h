@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <span>
 
 namespace velk {
 
@@ -237,6 +238,9 @@ protected:
     virtual bool ClosedFigure() const { return false; }
 
 private:
+    // The points as the markers take them.
+    std::span<const TPointF> PointSpan() const;
+
     TVelkPoints FPoints;
 };
 

@@ -139,10 +139,14 @@ TEST(MarkerPlacement, CloseAndMoveStopTheDirectionSearch)
     } cases[] = {
         // The forward search ends at the close entry, which stands on the subpath's start:
         // the start finds no direction (and keeps its place without one).
-        {"close stops the forward search", u"M0,0 L0,0 Z M5,5 L9,9", {Start({0, 0}, {0, 0}), End({5, 5}, {9, 9})}},
+        {"close stops the forward search",
+         u"M0,0 L0,0 Z M5,5 L9,9",
+         {Start({0, 0}, {0, 0}), End({5, 5}, {9, 9})}},
         {"a distinct point before the close is found", u"M0,0 L0,0 L4,0 Z", {Start({0, 0}, {4, 0}), End({4, 0}, {0, 0})}},
         // The backward search for the end stops at the move of the last subpath.
-        {"move stops the backward search", u"M0,0 L10,0 M5,5 L5,5", {Start({0, 0}, {10, 0}), End({5, 5}, {5, 5})}},
+        {"move stops the backward search",
+         u"M0,0 L10,0 M5,5 L5,5",
+         {Start({0, 0}, {10, 0}), End({5, 5}, {5, 5})}},
         {"within one subpath the search goes back", u"M0,0 L10,0 L10,0", {Start({0, 0}, {10, 0}), End({0, 0}, {10, 0})}},
     };
     for (const Case& c : cases)

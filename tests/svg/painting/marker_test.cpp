@@ -324,9 +324,10 @@ TEST_F(Marker, MarkersThatReferToThemselvesEnd)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto document = Load(QString::fromUtf8(c.Body) +
-                             QStringLiteral("<path id=\"p\" d=\"M20,20 L30,20\" stroke=\"#008000\" "
-                                            "marker-start=\"url(#a)\" marker-mid=\"url(#a)\" marker-end=\"url(#a)\"/>"));
+        const QString referrer = QStringLiteral("<path id=\"p\" d=\"M20,20 L30,20\" stroke=\"#008000\" "
+                                                "marker-start=\"url(#a)\" marker-mid=\"url(#a)\" "
+                                                "marker-end=\"url(#a)\"/>");
+        auto document = Load(QString::fromUtf8(c.Body) + referrer);
         const QImage image = RenderSVG(*document, QSize(40, 40));
         // Each marker of the path is drawn once, its own markers inside it skipped.
         EXPECT_EQ(image.pixel(20, 20), Blue);
