@@ -10,7 +10,9 @@
 #include "svg/values/xml_attributes.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <vector>
 
 namespace velk {
 
@@ -46,16 +48,32 @@ TReferredMarkers ReferredMarkers(const TSVGGraphicElement& Referrer)
     return markers;
 }
 
-// The vertices markers go on: Points, and for a closed figure the first point again (SVG
-// places a polygon's markers as on a path closed by Z). Made only for an element that
-// names a marker.
-TVelkPoints MarkerVertices(std::span<const TPointF> Points, bool Closed)
-{
-    TVelkPoints vertices(Points.begin(), Points.end());
-    if (Closed && !Points.empty())
-        vertices.append(Points.front());
-    return vertices;
-}
+// The placement list of a drawing or hit test of markers, one per nesting level on the
+// thread (a marker's content places markers of its own while the outer list is walked).
+// Each level's list keeps its capacity, so placing allocates only when a level is first
+// reached or a longer path comes.
+class TPlacementList {
+public:
+    TPlacementList()
+    {
+        if (Depth == Lists.size())
+            Lists.push_back(std::make_unique<TSVGMarkerPlacements>());
+        FList = Lists[Depth++].get();
+    }
+    ~TPlacementList() { --Depth; }
+    TPlacementList(const TPlacementList&) = delete;
+    TPlacementList& operator=(const TPlacementList&) = delete;
+
+    TSVGMarkerPlacements& operator*() const { return *FList; }
+
+private:
+    static thread_local std::vector<std::unique_ptr<TSVGMarkerPlacements>> Lists;
+    static thread_local std::size_t Depth;
+    TSVGMarkerPlacements* FList;
+};
+
+thread_local std::vector<std::unique_ptr<TSVGMarkerPlacements>> TPlacementList::Lists;
+thread_local std::size_t TPlacementList::Depth = 0;
 
 // Draws the markers at Placements (in drawing order).
 void DrawMarkers(TSVGGraphicElement& Referrer, const TReferredMarkers& Markers, const TSVGMarkerPlacements& Placements,
@@ -284,9 +302,9 @@ void SVGDrawPointMarkers(TSVGGraphicElement& Referrer, std::span<const TPointF> 
     const TReferredMarkers markers = ReferredMarkers(Referrer);
     if (markers.Positions.Empty())
         return;
-    DrawMarkers(Referrer, markers,
-                SVGPointMarkerPlacements(MarkerVertices(Points, Closed), markers.Positions, mnDistinct), M, Canvas,
-                aRect);
+    const TPlacementList placements;
+    SVGPointMarkerPlacements(Points, Closed, markers.Positions, mnDistinct, *placements);
+    DrawMarkers(Referrer, markers, *placements, M, Canvas, aRect);
 }
 
 void SVGDrawPathMarkers(TSVGGraphicElement& Referrer, const TVelkPathData& Data, const TMatrix& M,
@@ -295,7 +313,9 @@ void SVGDrawPathMarkers(TSVGGraphicElement& Referrer, const TVelkPathData& Data,
     const TReferredMarkers markers = ReferredMarkers(Referrer);
     if (markers.Positions.Empty())
         return;
-    DrawMarkers(Referrer, markers, SVGPathMarkerPlacements(Data, markers.Positions, mnDistinct), M, Canvas, aRect);
+    const TPlacementList placements;
+    SVGPathMarkerPlacements(Data, markers.Positions, mnDistinct, *placements);
+    DrawMarkers(Referrer, markers, *placements, M, Canvas, aRect);
 }
 
 TSVGGraphicElement* SVGPointMarkersAtPos(TSVGGraphicElement& Referrer, std::span<const TPointF> Points,
@@ -305,9 +325,9 @@ TSVGGraphicElement* SVGPointMarkersAtPos(TSVGGraphicElement& Referrer, std::span
     const TReferredMarkers markers = ReferredMarkers(Referrer);
     if (markers.Positions.Empty())
         return nullptr;
-    return MarkersAtPos(Referrer, markers,
-                        SVGPointMarkerPlacements(MarkerVertices(Points, Closed), markers.Positions, mnDistinct), M,
-                        Canvas, Pt, aRect, Options);
+    const TPlacementList placements;
+    SVGPointMarkerPlacements(Points, Closed, markers.Positions, mnDistinct, *placements);
+    return MarkersAtPos(Referrer, markers, *placements, M, Canvas, Pt, aRect, Options);
 }
 
 TSVGGraphicElement* SVGPathMarkersAtPos(TSVGGraphicElement& Referrer, const TVelkPathData& Data, const TMatrix& M,
@@ -317,8 +337,9 @@ TSVGGraphicElement* SVGPathMarkersAtPos(TSVGGraphicElement& Referrer, const TVel
     const TReferredMarkers markers = ReferredMarkers(Referrer);
     if (markers.Positions.Empty())
         return nullptr;
-    return MarkersAtPos(Referrer, markers, SVGPathMarkerPlacements(Data, markers.Positions, mnDistinct), M, Canvas,
-                        Pt, aRect, Options);
+    const TPlacementList placements;
+    SVGPathMarkerPlacements(Data, markers.Positions, mnDistinct, *placements);
+    return MarkersAtPos(Referrer, markers, *placements, M, Canvas, Pt, aRect, Options);
 }
 
 } // namespace velk

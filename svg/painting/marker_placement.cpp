@@ -12,16 +12,26 @@ namespace {
 // have kinds that bound the direction search and the mid-vertex walk.
 class TMarkerVertices {
 public:
-    explicit TMarkerVertices(const TVelkPoints& Points) : FPoints(&Points) {}
+    // A closed list has its first point once more after the last.
+    TMarkerVertices(std::span<const TPointF> Points, bool Closed)
+        : FPoints(Points), FPointCount(static_cast<int>(Points.size()) + (Closed && !Points.empty() ? 1 : 0))
+    {
+    }
     explicit TMarkerVertices(const TVelkPathData& Data) : FData(&Data) {}
 
-    int Count() const { return FPoints ? static_cast<int>(FPoints->size()) : FData->Count(); }
-    TPointF Point(int Index) const { return FPoints ? (*FPoints)[Index] : FData->GetPoint(Index).Point; }
+    int Count() const { return FData ? FData->Count() : FPointCount; }
+    TPointF Point(int Index) const
+    {
+        if (FData)
+            return FData->GetPoint(Index).Point;
+        return static_cast<std::size_t>(Index) < FPoints.size() ? FPoints[Index] : FPoints.front();
+    }
     bool IsKind(int Index, TVelkPathPointKind Kind) const { return FData && FData->GetPoint(Index).Kind == Kind; }
     bool IsPathData() const { return FData != nullptr; }
 
 private:
-    const TVelkPoints* FPoints = nullptr;
+    std::span<const TPointF> FPoints;
+    int FPointCount = 0;
     const TVelkPathData* FData = nullptr;
 };
 
@@ -60,23 +70,23 @@ std::optional<TDirection> FindDirection(const TMarkerVertices& Vertices, int I, 
     return TDirection{from, to};
 }
 
-TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGMarkerPositions Positions,
-                           TSVGMarkerNeighbours Neighbours)
+void Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGMarkerPositions Positions,
+           TSVGMarkerNeighbours Neighbours, TSVGMarkerPlacements& Result)
 {
-    TSVGMarkerPlacements result;
+    Result.clear();
     const int n = Vertices.Count();
     if (n < 2)
-        return result;
+        return;
 
     if (Positions.Contains(mpStart)) {
         if (Neighbours == mnAdjacent) {
             const TPointF point = Vertices.Point(0);
-            result.push_back({mpStart, point, point, Vertices.Point(1)});
+            Result.push_back({mpStart, point, point, Vertices.Point(1)});
         } else if (const std::optional<TDirection> direction = FindDirection(Vertices, 0, 1)) {
-            result.push_back({mpStart, direction->From, direction->From, direction->To});
+            Result.push_back({mpStart, direction->From, direction->From, direction->To});
         } else if (HasSegment(Vertices)) {
             const TPointF point = Vertices.Point(0);
-            result.push_back({mpStart, point, point, point});
+            Result.push_back({mpStart, point, point, point});
         }
     }
 
@@ -92,7 +102,7 @@ TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGM
         int k = PathWalk && Vertices.IsKind(0, ppMoveTo) && Vertices.IsKind(1, ppCurveTo) ? 3 : 1;
         while (k < last) {
             if (!repeatedClose(k))
-                result.push_back({mpMid, Vertices.Point(k - 1), Vertices.Point(k), Vertices.Point(k + 1)});
+                Result.push_back({mpMid, Vertices.Point(k - 1), Vertices.Point(k), Vertices.Point(k + 1)});
             k += PathWalk && Vertices.IsKind(k + 1, ppCurveTo) ? 3 : 1;
         }
     }
@@ -100,29 +110,28 @@ TSVGMarkerPlacements Place(const TMarkerVertices& Vertices, bool PathWalk, TSVGM
     if (Positions.Contains(mpEnd)) {
         if (Neighbours == mnAdjacent) {
             const TPointF point = Vertices.Point(last);
-            result.push_back({mpEnd, Vertices.Point(last - 1), point, point});
+            Result.push_back({mpEnd, Vertices.Point(last - 1), point, point});
         } else if (const std::optional<TDirection> direction = FindDirection(Vertices, last - 1, last)) {
-            result.push_back({mpEnd, direction->From, direction->To, direction->To});
+            Result.push_back({mpEnd, direction->From, direction->To, direction->To});
         } else if (HasSegment(Vertices)) {
             const TPointF point = Vertices.Point(last);
-            result.push_back({mpEnd, point, point, point});
+            Result.push_back({mpEnd, point, point, point});
         }
     }
-    return result;
 }
 
 } // namespace
 
-TSVGMarkerPlacements SVGPointMarkerPlacements(const TVelkPoints& Points, TSVGMarkerPositions Positions,
-                                              TSVGMarkerNeighbours Neighbours)
+void SVGPointMarkerPlacements(std::span<const TPointF> Points, bool Closed, TSVGMarkerPositions Positions,
+                              TSVGMarkerNeighbours Neighbours, TSVGMarkerPlacements& Result)
 {
-    return Place(TMarkerVertices(Points), false, Positions, Neighbours);
+    Place(TMarkerVertices(Points, Closed), false, Positions, Neighbours, Result);
 }
 
-TSVGMarkerPlacements SVGPathMarkerPlacements(const TVelkPathData& Data, TSVGMarkerPositions Positions,
-                                             TSVGMarkerNeighbours Neighbours)
+void SVGPathMarkerPlacements(const TVelkPathData& Data, TSVGMarkerPositions Positions,
+                             TSVGMarkerNeighbours Neighbours, TSVGMarkerPlacements& Result)
 {
-    return Place(TMarkerVertices(Data), true, Positions, Neighbours);
+    Place(TMarkerVertices(Data), true, Positions, Neighbours, Result);
 }
 
 } // namespace velk

@@ -39,28 +39,51 @@ TSVGMarkerPlacement End(TPointF Prev, TPointF Point)
     return {mpEnd, Prev, Point, Point};
 }
 
+TSVGMarkerPlacements AlongPath(const TVelkPathData& Data, TSVGMarkerPositions Positions,
+                               TSVGMarkerNeighbours Neighbours)
+{
+    TSVGMarkerPlacements result{Start({9, 9}, {9, 9})}; // what a reused list held before
+    SVGPathMarkerPlacements(Data, Positions, Neighbours, result);
+    return result;
+}
+
 TSVGMarkerPlacements AlongPath(const char16_t* Data, TSVGMarkerNeighbours Neighbours,
                                TSVGMarkerPositions Positions = AllPositions)
 {
     TVelkPathData data;
     data.SetData(Data);
-    return SVGPathMarkerPlacements(data, Positions, Neighbours);
+    return AlongPath(data, Positions, Neighbours);
+}
+
+TSVGMarkerPlacements AlongPoints(const TVelkPoints& Points, TSVGMarkerPositions Positions,
+                                 TSVGMarkerNeighbours Neighbours, bool Closed = false)
+{
+    TSVGMarkerPlacements result{Start({9, 9}, {9, 9})}; // what a reused list held before
+    SVGPointMarkerPlacements({Points.constData(), static_cast<std::size_t>(Points.size())}, Closed, Positions,
+                             Neighbours, result);
+    return result;
 }
 
 TEST(MarkerPlacement, PointListsPlaceStartMidsAndEnd)
 {
     const TVelkPoints points{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
-    EXPECT_EQ(SVGPointMarkerPlacements(points, AllPositions, mnDistinct),
+    EXPECT_EQ(AlongPoints(points, AllPositions, mnDistinct),
               (TSVGMarkerPlacements{Start({0, 0}, {10, 0}), Mid({0, 0}, {10, 0}, {10, 10}),
                                     Mid({10, 0}, {10, 10}, {0, 10}), End({10, 10}, {0, 10})}));
     // Only the positions asked for.
-    EXPECT_EQ(SVGPointMarkerPlacements(points, {mpEnd}, mnDistinct), (TSVGMarkerPlacements{End({10, 10}, {0, 10})}));
-    EXPECT_TRUE(SVGPointMarkerPlacements(points, {}, mnDistinct).empty());
+    EXPECT_EQ(AlongPoints(points, {mpEnd}, mnDistinct), (TSVGMarkerPlacements{End({10, 10}, {0, 10})}));
+    EXPECT_TRUE(AlongPoints(points, {}, mnDistinct).empty());
     // Two points have no mid vertex; one point has no markers at all.
-    EXPECT_EQ(SVGPointMarkerPlacements({{0, 0}, {5, 5}}, AllPositions, mnDistinct),
+    EXPECT_EQ(AlongPoints({{0, 0}, {5, 5}}, AllPositions, mnDistinct),
               (TSVGMarkerPlacements{Start({0, 0}, {5, 5}), End({0, 0}, {5, 5})}));
-    EXPECT_TRUE(SVGPointMarkerPlacements({{3, 3}}, AllPositions, mnDistinct).empty());
-    EXPECT_TRUE(SVGPointMarkerPlacements({}, AllPositions, mnAdjacent).empty());
+    EXPECT_TRUE(AlongPoints({{3, 3}}, AllPositions, mnDistinct).empty());
+    EXPECT_TRUE(AlongPoints({}, AllPositions, mnAdjacent).empty());
+    // A polygon's list goes on to its first point: the last listed point is a mid vertex
+    // and the end sits on the start.
+    EXPECT_EQ(AlongPoints({{0, 0}, {10, 0}, {10, 10}}, AllPositions, mnDistinct, true),
+              (TSVGMarkerPlacements{Start({0, 0}, {10, 0}), Mid({0, 0}, {10, 0}, {10, 10}),
+                                    Mid({10, 0}, {10, 10}, {0, 0}), End({10, 10}, {0, 0})}));
+    EXPECT_TRUE(AlongPoints({}, AllPositions, mnDistinct, true).empty());
 }
 
 TEST(MarkerPlacement, DrawingLooksForDistinctNeighboursForStartAndEnd)
@@ -86,21 +109,21 @@ TEST(MarkerPlacement, DrawingLooksForDistinctNeighboursForStartAndEnd)
          {Start({1, 1}, {4, 1}), End({1.00001f, 1}, {4, 1})}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SVGPointMarkerPlacements(c.Points, {mpStart, mpEnd}, mnDistinct), c.Expected) << c.Name;
+        EXPECT_EQ(AlongPoints(c.Points, {mpStart, mpEnd}, mnDistinct), c.Expected) << c.Name;
 }
 
 TEST(MarkerPlacement, MidMarkersTakeTheAdjacentPointsEvenWhenTheyCoincide)
 {
-    EXPECT_EQ(SVGPointMarkerPlacements({{0, 0}, {0, 0}, {10, 0}}, {mpMid}, mnDistinct),
+    EXPECT_EQ(AlongPoints({{0, 0}, {0, 0}, {10, 0}}, {mpMid}, mnDistinct),
               (TSVGMarkerPlacements{Mid({0, 0}, {0, 0}, {10, 0})}));
 }
 
 TEST(MarkerPlacement, AdjacentNeighboursAreHandedOverAsTheyAre)
 {
     // Controls give a coinciding start or end the angle 0 themselves.
-    EXPECT_EQ(SVGPointMarkerPlacements({{2, 2}, {2, 2}, {2, 2}}, AllPositions, mnAdjacent),
+    EXPECT_EQ(AlongPoints({{2, 2}, {2, 2}, {2, 2}}, AllPositions, mnAdjacent),
               (TSVGMarkerPlacements{Start({2, 2}, {2, 2}), Mid({2, 2}, {2, 2}, {2, 2}), End({2, 2}, {2, 2})}));
-    EXPECT_EQ(SVGPointMarkerPlacements({{0, 0}, {0, 0}, {10, 0}}, {mpStart}, mnAdjacent),
+    EXPECT_EQ(AlongPoints({{0, 0}, {0, 0}, {10, 0}}, {mpStart}, mnAdjacent),
               (TSVGMarkerPlacements{Start({0, 0}, {0, 0})}));
     EXPECT_EQ(AlongPath(u"M0,0 L0,0 L10,0", mnAdjacent, {mpStart, mpEnd}),
               (TSVGMarkerPlacements{Start({0, 0}, {0, 0}), End({0, 0}, {10, 0})}));
@@ -158,7 +181,7 @@ TEST(MarkerPlacement, PathsOfFewerThanTwoEntriesHaveNoMarkers)
     EXPECT_TRUE(AlongPath(u"", mnDistinct).empty());
     TVelkPathData single;
     single.MoveTo({4, 4});
-    EXPECT_TRUE(SVGPathMarkerPlacements(single, AllPositions, mnAdjacent).empty());
+    EXPECT_TRUE(AlongPath(single, AllPositions, mnAdjacent).empty());
     // A lone move reads as a closed subpath of one point: no segment, no markers.
     EXPECT_TRUE(AlongPath(u"M4,4", mnDistinct).empty());
     // A segment of no length has them, without a direction.
@@ -172,7 +195,7 @@ TEST(MarkerPlacement, EveryMidVertexOfALongPathIsPlacedOnce)
     data.MoveTo({0, 0});
     for (int i = 1; i <= 1000; ++i)
         data.LineTo({float(i), float(i % 2)});
-    const TSVGMarkerPlacements mids = SVGPathMarkerPlacements(data, {mpMid}, mnDistinct);
+    const TSVGMarkerPlacements mids = AlongPath(data, {mpMid}, mnDistinct);
     ASSERT_EQ(mids.size(), 999u);
     EXPECT_EQ(mids.front().Point, (TPointF{1, 1}));
     EXPECT_EQ(mids.back().Point, (TPointF{999, 1}));
