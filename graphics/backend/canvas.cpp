@@ -63,8 +63,8 @@ bool SmoothingAntialiases(std::uint8_t Mode)
 // QPainter clips to a path that is a plain axis-aligned rectangle on whole pixels (its
 // edges rounded: hard, and up to half a pixel off) but to any other path with coverage.
 // Such a rectangle between pixels goes to Qt with one more point, in the middle of its
-// top side, so that its edges are anti-aliased (under the antialiasing hint) like those of
-// every other clip. A path clip costs: Qt rasterises it again on every painter restore,
+// top (or bottom) side, so that its edges are anti-aliased (under the antialiasing hint)
+// like those of every other clip. A path clip costs: Qt rasterises it again on every painter restore,
 // which each drawing operation does. So a rectangle whose edges between pixels all lie in
 // the outermost pixels of Device (a drawing fitted to an image of its size rounded up) or
 // beyond stays a rectangle: rounding it only changes that last row or column.
@@ -93,12 +93,20 @@ QPainterPath AntialiasedClipPath(const QPainterPath& Path, const QRectF& Device)
     if (!cutsLow(bounds.left(), Device.left()) && !cutsLow(bounds.top(), Device.top()) &&
         !cutsHigh(bounds.right(), Device.right()) && !cutsHigh(bounds.bottom(), Device.bottom()))
         return Path;
+    // Qt also clips hard to a clip whose every row covers the same pixels (whole-pixel left
+    // and right edges), dropping the coverage of its partial top and bottom rows. So the
+    // extra point dips into the rectangle by a 64th of a pixel on a side between pixels:
+    // that row's coverage then varies (by at most 1 %) and is kept.
+    const qreal dip = std::min(1.0 / 64, bounds.height() / 2);
+    const qreal middle = bounds.center().x();
     QPainterPath polygon;
     polygon.setFillRule(Path.fillRule());
     polygon.moveTo(bounds.topLeft());
-    polygon.lineTo(bounds.center().x(), bounds.top());
+    polygon.lineTo(middle, whole(bounds.top()) ? bounds.top() : bounds.top() + dip);
     polygon.lineTo(bounds.topRight());
     polygon.lineTo(bounds.bottomRight());
+    if (whole(bounds.top()) && !whole(bounds.bottom()))
+        polygon.lineTo(middle, bounds.bottom() - dip);
     polygon.lineTo(bounds.bottomLeft());
     polygon.closeSubpath();
     return polygon;

@@ -294,6 +294,10 @@ public:
     // a shape with fill and stroke) is drawn into an offscreen layer instead, composited
     // once with its opacity.
 
+    // The stroke width in user units, before any matrix: a percentage is of the nearest
+    // view box's normalised diagonal. Markers in strokeWidth units scale by it.
+    double UserStrokeWidth();
+
     // Conditional processing (the element's) and Display(). Visibility decides only
     // whether the element paints itself (DrawElement).
     bool IsDisplayed() const override;
@@ -422,6 +426,9 @@ protected:
     // normalised diagonal) and, when ScaleStroke, its width and dashes scaled by M's
     // factor sqrt(m11^2 + m22^2) / sqrt(2); never thinner than 1e-12.
     virtual void PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke);
+    // What a percentage of the stroke width or a dash is of: the nearest view box's
+    // normalised diagonal sqrt((w² + h²) / 2), 1 without a view box.
+    double StrokePercentBase();
     // The element's geometry in user units, rebuilt first by the shapes when it is
     // marked changed (Changed marks it).
     virtual TVelkGPPath& GetShape();

@@ -472,19 +472,27 @@ void TSVGGraphicElement::FillAndStrokePathData(const TVelkPathData& PathData, co
         FillAndStroke(*this, path, Canvas);
 }
 
+double TSVGGraphicElement::StrokePercentBase()
+{
+    // The nearest view box's normalised diagonal; without a view box the fraction itself
+    // is the value.
+    const TSVGCustomViewBox* viewBox = GetNearestViewBox();
+    return viewBox ? SVGNormalizedDiagonal(viewBox->ViewBox().Width(), viewBox->ViewBox().Height()) : 1.0;
+}
+
+double TSVGGraphicElement::UserStrokeWidth()
+{
+    const TSVGPen& pen = PaintPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, StoredPen().URI()));
+    return pen.ThicknessIsPercent() ? StrokePercentBase() * pen.Thickness() : pen.Thickness();
+}
+
 void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, bool ScaleStroke)
 {
     const TSVGPen& pen = PaintPen(IdentityMatrix, {});
     Canvas.SetPen(pen);
     TVelkGPPen& canvasPen = Canvas.Pen();
 
-    // Percentages of the width and the dashes are of the nearest view box's normalised
-    // diagonal; without a view box the fraction itself is the value.
-    const auto diagonal = [this]() -> double {
-        const TSVGCustomViewBox* viewBox = GetNearestViewBox();
-        return viewBox ? SVGNormalizedDiagonal(viewBox->ViewBox().Width(), viewBox->ViewBox().Height()) : 1.0;
-    };
-    const double width = pen.ThicknessIsPercent() ? diagonal() * pen.Thickness() : canvasPen.Thickness();
+    const double width = pen.ThicknessIsPercent() ? StrokePercentBase() * pen.Thickness() : canvasPen.Thickness();
     const TStrokeMapping mapping = ScaleStroke ? StrokeMapping(M) : TStrokeMapping{};
     const double scale = mapping.Scale;
     // NaN, infinities and widths beyond the float range stroke as thinly as 0.
@@ -501,7 +509,7 @@ void TSVGGraphicElement::PreparePen(TVelkGPCanvas& Canvas, const TMatrix& M, boo
     // The element's dashes are user units; the canvas measures them in pen widths.
     if (canvasPen.Kind() == bkNone || canvasPen.Dash() != sdCustom)
         return;
-    const auto userDiagonal = static_cast<float>(diagonal());
+    const auto userDiagonal = static_cast<float>(StrokePercentBase());
     std::vector<float> dashes = pen.UserDashArray(userDiagonal);
     for (float& dash : dashes) {
         dash = ToFiniteFloat(dash * scale / strokeWidth);

@@ -5,6 +5,7 @@
 #include "svg/paint_servers/gradient.h"
 #include "svg/paint_servers/pattern.h"
 #include "svg/image/image.h"
+#include "svg/painting/marker.h"
 #include "svg/shapes/basic_shapes.h"
 #include "svg/shapes/path_element.h"
 #include "svg/structure/anchor.h"
@@ -50,6 +51,7 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGImage>(Classes, etImage);
     Register<TSVGMetadata>(Classes, etMetadata);
     Register<TSVGScript>(Classes, etScript);
+    Register<TSVGMarker>(Classes, etMarker);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // drawing, a hit test or a control.
 //
 //   // Drawing: a start whose next point coincides looks further for its direction.
-//   SVGPointMarkerPlacements({{0, 0}, {0, 0}, {10, 0}}, {mpStart, mpEnd}, mnDistinct);
+//   SVGPointMarkerPlacements(points {(0, 0), (0, 0), (10, 0)}, false, {mpStart, mpEnd}, mnDistinct, result);
 //   // -> start at (0, 0) towards (10, 0); end at (10, 0) coming from (0, 0)
 
 #include "graphics/geometry/geometry.h"
@@ -14,6 +14,7 @@
 #include "platform/set.h"
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,10 +33,12 @@ using TSVGMarkerPositions = TSet<TSVGMarkerPosition>;
 
 // How a start or end marker finds the neighbour that gives its direction.
 enum TSVGMarkerNeighbours {
-    // Drawing: the nearest point that differs from the vertex. A start looks forward
-    // (then, like an end, backward); without a distinct point there is no marker.
+    // Drawing and hit testing: the nearest point that differs from the vertex. A start
+    // looks forward (then, like an end, backward); without a distinct point both
+    // neighbours are the vertex itself (the marker is drawn there, without a direction),
+    // unless path data has no segment at all (only moves and closes).
     mnDistinct,
-    // Hit testing and controls: the adjacent point as it is, even when it coincides
+    // Controls: the adjacent point as it is, even when it coincides
     // (the marker then takes the angle 0).
     mnAdjacent
 };
@@ -57,17 +60,21 @@ struct TSVGMarkerPlacement {
 using TSVGMarkerPlacements = std::vector<TSVGMarkerPlacement>;
 
 // The placements of the wanted positions along a point list, in the order start, mids,
-// end. Nothing for fewer than 2 points. Mid markers sit on every point but the first and
-// the last (at least 3 points), with the adjacent points as neighbours. A polygon's list
-// is not closed for its markers: the end marker sits on the last listed point.
-TSVGMarkerPlacements SVGPointMarkerPlacements(const TVelkPoints& Points, TSVGMarkerPositions Positions,
-                                              TSVGMarkerNeighbours Neighbours);
+// end, into Result (emptied first, its capacity kept: drawing reuses one list). Nothing
+// for fewer than 2 points. Mid markers sit on every point but the first and the last (at
+// least 3 points), with the adjacent points as neighbours. Closed (a polygon): the list
+// goes on to its first point again, as a path closed by Z, so the last listed point is a
+// mid vertex and the end marker sits on the first point.
+void SVGPointMarkerPlacements(std::span<const TPointF> Points, bool Closed, TSVGMarkerPositions Positions,
+                              TSVGMarkerNeighbours Neighbours, TSVGMarkerPlacements& Result);
 
 // The same along path data, whose entries are the vertices and the curves' control
 // points. The distinct-point search forward stops after a close entry and backward at a
 // move entry, so it never leaves the subpath. Mid vertices start at entry 1 (entry 3
-// when a move is followed by a curve) and step over a curve's two control points.
-TSVGMarkerPlacements SVGPathMarkerPlacements(const TVelkPathData& Data, TSVGMarkerPositions Positions,
-                                             TSVGMarkerNeighbours Neighbours);
+// when a move is followed by a curve) and step over a curve's two control points. A
+// close entry right after another is no vertex ("Z Z" closes once, as SVG's renderers
+// draw it), so a path that ends in such a run ends at its first close.
+void SVGPathMarkerPlacements(const TVelkPathData& Data, TSVGMarkerPositions Positions,
+                             TSVGMarkerNeighbours Neighbours, TSVGMarkerPlacements& Result);
 
 } // namespace velk

@@ -15,7 +15,9 @@
 
 #include "svg/core/graphic_element.h"
 
+#include <array>
 #include <memory>
+#include <span>
 
 namespace velk {
 
@@ -177,10 +179,18 @@ protected:
     void WriteAttributes(TXMLNode Node) override;
     // From (x1, y1) to (x2, y2); nothing when both ends are the same point.
     TVelkGPPath& GetShape() override;
-    // The precise test alone, without the bounds as a pre-test: a horizontal or vertical
-    // line's bounds are only one unit across. Under foUseBoundingBox those bounds decide.
+    // The graphic element's drawing, then the markers at both ends (also of a line of
+    // no length, as SVG draws them).
+    bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
+    // The markers first (they are drawn on top); then the precise test alone, without
+    // the bounds as a pre-test: a horizontal or vertical line's bounds are only one unit
+    // across. Under foUseBoundingBox those bounds decide.
     TSVGGraphicElement* HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                     const TRectF& aRect, const TPointF& Pt) override;
+
+private:
+    // (x1, y1) and (x2, y2) in user units: the geometry's and the markers' vertices.
+    std::array<TPointF, 2> Ends() const;
 };
 
 class TSVGPolyline : public TSVGGraphicElement {
@@ -218,10 +228,19 @@ protected:
     void WriteAttributes(TXMLNode Node) override;
     // The points joined by lines: an open figure here, a closed one for a polygon.
     TVelkGPPath& GetShape() override;
+    // The graphic element's drawing, then the markers at the points (a polygon's, as a
+    // closed path's, end where they started).
+    bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
+    // The markers first (they are drawn on top), then the graphic element's test.
+    TSVGGraphicElement* HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
+                                    const TRectF& aRect, const TPointF& Pt) override;
     // Whether the figure is closed (a polygon).
     virtual bool ClosedFigure() const { return false; }
 
 private:
+    // The points as the markers take them.
+    std::span<const TPointF> PointSpan() const;
+
     TVelkPoints FPoints;
 };
 

@@ -1,5 +1,6 @@
 #include "svg/shapes/basic_shapes.h"
 
+#include "svg/painting/marker.h"
 #include "svg/values/length_attribute.h"
 #include "svg/values/length_syntax.h"
 
@@ -85,17 +86,30 @@ TVelkGPPath& TSVGLine::GetShape()
     if (ShapeCacheChanged()) {
         TVelkGPPath& path = ShapePath();
         path.Clear();
-        const TPointF start{StartX().Value(), StartY().Value()};
-        const TPointF end{EndX().Value(), EndY().Value()};
+        const auto [start, end] = Ends();
         if (!SamePointF(start, end))
             path.MoveTo(start).LineTo(end);
     }
     return TSVGGraphicElement::GetShape();
 }
 
+std::array<TPointF, 2> TSVGLine::Ends() const
+{
+    return {TPointF{StartX().Value(), StartY().Value()}, TPointF{EndX().Value(), EndY().Value()}};
+}
+
+bool TSVGLine::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const bool drawn = TSVGGraphicElement::DrawShape(M, Canvas, aRect);
+    SVGDrawPointMarkers(*this, Ends(), false, M, Canvas, aRect);
+    return drawn;
+}
+
 TSVGGraphicElement* TSVGLine::HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
                                           const TRectF& aRect, const TPointF& Pt)
 {
+    if (TSVGGraphicElement* found = SVGPointMarkersAtPos(*this, Ends(), false, M, Canvas, Pt, aRect, Options))
+        return found;
     // The bounding box keeps one unit across, so it stays a fair test when asked for.
     if (Options.Contains(foUseBoundingBox))
         return TSVGGraphicElement::HitTestSelf(M, Canvas, Options, aRect, Pt);

@@ -2,6 +2,7 @@
 
 #include "platform/float_format.h"
 #include "svg/document/document.h"
+#include "svg/painting/marker.h"
 #include "svg/values/number_lists.h"
 #include "svg/values/xml_attributes.h"
 
@@ -106,7 +107,16 @@ bool TSVGPath::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& 
     if (FData->Count() == 0)
         return false;
     TSVGGraphicElement::DrawShape(M, Canvas, aRect);
+    SVGDrawPathMarkers(*this, *FData, M, Canvas, aRect);
     return true;
+}
+
+TSVGGraphicElement* TSVGPath::HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
+                                          const TRectF& aRect, const TPointF& Pt)
+{
+    if (TSVGGraphicElement* found = SVGPathMarkersAtPos(*this, *FData, M, Canvas, Pt, aRect, Options))
+        return found;
+    return TSVGGraphicElement::HitTestSelf(M, Canvas, Options, aRect, Pt);
 }
 
 TVelkGPPath& TSVGPath::GetShape()

@@ -52,8 +52,12 @@ protected:
     // "d" when the data has points, with the owner's number format; "pathLength" when
     // there is one.
     void WriteAttributes(TXMLNode Node) override;
-    // Nothing (false) without data; otherwise the graphic element's drawing, and true.
+    // Nothing (false) without data; otherwise the graphic element's drawing, then the
+    // markers at the data's vertices, and true.
     bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
+    // The markers (drawn last, so tested first), then the graphic element's test.
+    TSVGGraphicElement* HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
+                                    const TRectF& aRect, const TPointF& Pt) override;
     // The data as a backend path.
     TVelkGPPath& GetShape() override;
 

@@ -1,5 +1,7 @@
 #include "svg/shapes/basic_shapes.h"
 
+#include "svg/painting/marker.h"
+
 #include "svg/values/points.h"
 #include "svg/values/xml_attributes.h"
 
@@ -98,6 +100,27 @@ TVelkGPPath& TSVGPolyline::GetShape()
         }
     }
     return TSVGGraphicElement::GetShape();
+}
+
+std::span<const TPointF> TSVGPolyline::PointSpan() const
+{
+    return {FPoints.constData(), static_cast<std::size_t>(FPoints.size())};
+}
+
+bool TSVGPolyline::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const bool drawn = TSVGGraphicElement::DrawShape(M, Canvas, aRect);
+    SVGDrawPointMarkers(*this, PointSpan(), ClosedFigure(), M, Canvas, aRect);
+    return drawn;
+}
+
+TSVGGraphicElement* TSVGPolyline::HitTestSelf(const TMatrix& M, TVelkGPCanvas& Canvas, TSVGFindOptions Options,
+                                              const TRectF& aRect, const TPointF& Pt)
+{
+    if (TSVGGraphicElement* found =
+            SVGPointMarkersAtPos(*this, PointSpan(), ClosedFigure(), M, Canvas, Pt, aRect, Options))
+        return found;
+    return TSVGGraphicElement::HitTestSelf(M, Canvas, Options, aRect, Pt);
 }
 
 // --- TSVGPolygon ---

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string_view>
 
 namespace velk {
 
@@ -37,11 +38,27 @@ float SVGParseAngle(QStringView Text, bool& Automatic, float Default)
     if (Automatic)
         return Default;
     const QStringList words = SVGSplitStrings(text, u" \t\n\r");
+    if (words.isEmpty())
+        return Default;
     // Read as a float, so that the angle in radians (never larger) fits one too.
     float number = 0;
-    if (words.isEmpty() || !TryStrToFloat(words[0], number))
-        return Default;
-    const QStringView unit = words.size() > 1 ? QStringView(words[1]) : QStringView();
+    QStringView first = words[0];
+    QStringView unit = words.size() > 1 ? QStringView(words[1]) : QStringView();
+    if (!TryStrToFloat(first, number)) {
+        // SVG's own form joins the unit to the number ("45deg", "1.5rad", "40grad").
+        if (!unit.isEmpty())
+            return Default;
+        for (const std::u16string_view joined : {u"grad", u"rad", u"deg"}) {
+            const auto length = static_cast<qsizetype>(joined.size());
+            if (first.size() > length && SVGSameTextASCII(first.last(length), joined)) {
+                unit = first.last(length);
+                first.chop(length);
+                break;
+            }
+        }
+        if (unit.isEmpty() || !TryStrToFloat(first, number))
+            return Default;
+    }
     if (SVGSameTextASCII(unit, u"rad"))
         return number;
     const double factor = SVGSameTextASCII(unit, u"grad") ? std::numbers::pi / 200 : std::numbers::pi / 180;

@@ -13,8 +13,8 @@ namespace velk {
 // The angle of Text in radians. "auto" sets Automatic and gives Default; any other text
 // clears Automatic. The text is split at blanks: the first word is the number (Default
 // when it is not one), an optional second word its unit, "grad" or "rad" in any case,
-// anything else meaning degrees. A unit joined to the number ("45deg") is not a number
-// and gives Default.
+// anything else meaning degrees. SVG's form, the unit joined to the number ("45deg",
+// "1.5rad", "40grad"), reads too; a text that is neither gives Default.
 float SVGParseAngle(QStringView Text, bool& Automatic, float Default);
 
 // glyph-orientation-horizontal: a number of degrees with an optional "deg" (any case),

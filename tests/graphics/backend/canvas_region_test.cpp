@@ -69,6 +69,35 @@ TEST_F(CanvasRegion, RectangleBetweenPixelsClipsWithCoverage)
     }
 }
 
+TEST_F(CanvasRegion, WholePixelSidesKeepTheCoverageOfAPartialRow)
+{
+    // Qt takes a clip whose rows all cover the same pixels for a hard rectangle: a top or
+    // bottom between pixels must still be covered in part.
+    struct TCase {
+        const char* Name;
+        TRectF Clip;
+        int PartialRow;
+        int WholeRow;
+    } cases[] = {
+        {"top between pixels", TRectF{2, 2.5f, 7, 10}, 2, 3},
+        {"bottom between pixels", TRectF{2, 0, 7, 7.5f}, 7, 6},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FImage.fill(White);
+        TVelkGPCanvas canvas(FImage);
+        canvas.SetSmoothingMode(4);
+        canvas.ClipRegion().Combine(c.Clip, cmIntersect);
+        FillAll(canvas);
+        const int green = qGreen(FImage.pixel(4, c.PartialRow));
+        EXPECT_GT(green, 64);
+        EXPECT_LT(green, 192);
+        EXPECT_EQ(FImage.pixel(4, c.WholeRow), Red);
+        EXPECT_EQ(FImage.pixel(1, c.WholeRow), White);
+        EXPECT_EQ(FImage.pixel(7, c.WholeRow), White);
+    }
+}
+
 TEST_F(CanvasRegion, RectangleEndingInTheOutermostPixelsStaysWholePixels)
 {
     // A drawing fitted to an image of its size rounded up: a path clip would cost a

@@ -27,7 +27,14 @@ TEST(SVGParseAngle, NumbersWithUnitsInRadians)
         {u"90 deg", Pi / 2},
         {u"90 turns", Pi / 2},  // an unknown unit means degrees
         {u"1\trad", 1},         // any blank separates the unit
-        {u"45deg", Default},    // a unit joined to the number is not a number
+        // SVG's joined units (these gave Default before, which broke orient="45deg").
+        {u"45deg", Pi / 4},
+        {u"1.5RAD", 1.5f},
+        {u"40grad", Pi / 5},
+        {u"45 deg deg", Pi / 4}, // words after the unit are ignored, as before
+        {u"45degx", Default},
+        {u"deg", Default},
+        {u"1.5rad 2", Default}, // a joined unit with more words is no form
         {u"", Default},
         {u"abc", Default},
         {u"nan", Default},
