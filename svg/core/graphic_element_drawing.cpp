@@ -482,7 +482,7 @@ double TSVGGraphicElement::StrokePercentBase()
 
 double TSVGGraphicElement::UserStrokeWidth()
 {
-    const TSVGPen& pen = PaintPen(IdentityMatrix, BoundsForResolution(*this, FPenChanged, StoredPen().URI()));
+    const TSVGPen& pen = PaintPen(IdentityMatrix, {});
     return pen.ThicknessIsPercent() ? StrokePercentBase() * pen.Thickness() : pen.Thickness();
 }
 
