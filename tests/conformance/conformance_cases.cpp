@@ -86,13 +86,14 @@ std::vector<TConformanceCase> ReadConformanceCases(const QString& FileName)
 bool UsesLaterFeatures(const QByteArray& Source)
 {
     static const QRegularExpression laterElement(
-        QStringLiteral("<\\s*(linearGradient|radialGradient|pattern|marker|clipPath|mask|image|text|filter)[\\s/>]"));
+        QStringLiteral("<\\s*(mask|text|filter)[\\s/>]"));
     return laterElement.match(QString::fromUtf8(Source)).hasMatch();
 }
 
 bool InStageSubset(const TConformanceCase& Case)
 {
-    static const QStringList groups{QStringLiteral("shapes"), QStringLiteral("structure"), QStringLiteral("painting")};
+    static const QStringList groups{QStringLiteral("shapes"), QStringLiteral("structure"), QStringLiteral("painting"),
+                                    QStringLiteral("masking"), QStringLiteral("paint-servers")};
     return !Case.UsesText && !Case.UsesLaterFeatures && groups.contains(Case.Group);
 }
 
@@ -124,8 +125,8 @@ void WriteSummary(const std::vector<TConformanceResult>& Results, QTextStream& O
     WriteRate(Out, QStringLiteral("text"), text);
     WriteRate(Out, QStringLiteral("non-text"), nonText);
     WriteRate(Out, QStringLiteral("stage subset"), stage);
-    Out << "  (stage subset: shapes, structure, painting; without text, gradients, patterns, markers,\n"
-           "   clip paths, masks, images or filters)\n";
+    Out << "  (stage subset: shapes, structure, painting, masking, paint servers; without text, masks\n"
+           "   or filters)\n";
     Out << "By group\n";
     for (auto it = groups.cbegin(); it != groups.cend(); ++it)
         WriteRate(Out, it.key(), it.value());

@@ -26,12 +26,12 @@ struct TConformanceCase {
 // read or a line is malformed: the run cannot go on without its table.
 std::vector<TConformanceCase> ReadConformanceCases(const QString& FileName);
 
-// Whether SVG source uses an element the library does not draw yet: gradients,
-// patterns, markers, clip paths, masks, images, text, filters.
+// Whether SVG source uses an element the library does not draw yet: masks, text,
+// filters.
 bool UsesLaterFeatures(const QByteArray& Source);
 
-// The cases this stage of the library is expected to draw: shapes, structure and
-// painting, without text and without the features that come later.
+// The cases this stage of the library is expected to draw: shapes, structure, painting,
+// masking and paint servers, without text and without the features that come later.
 bool InStageSubset(const TConformanceCase& Case);
 
 struct TConformanceResult {
