@@ -185,6 +185,14 @@ void TSVGElement::Assign(const TPersistent* Source)
     });
 }
 
+TSVGElement* TSVGElement::FindReferenced(const QString& ID) const
+{
+    TSVGElement* element = nullptr;
+    if (ID.isEmpty() || !FOwner || !FOwner->FindID(ID, element))
+        return nullptr;
+    return element;
+}
+
 TPersistent* TSVGElement::GetOwner() const
 {
     return FOwner;

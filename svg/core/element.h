@@ -200,6 +200,9 @@ public:
     // --- Tree ---
 
     TSVGDocument* Owner() const { return FOwner; }
+    // The element ID names in the owner's ID table (a use's href, a paint server, a clip
+    // path, a marker); nil for an empty ID, without an owner or without such an element.
+    TSVGElement* FindReferenced(const QString& ID) const;
     // The document that owns this element's children (and whose options apply to
     // reading them): the owner; a document owns its children itself.
     virtual TSVGDocument* ChildOwner() const { return FOwner; }

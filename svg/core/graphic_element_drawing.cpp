@@ -161,11 +161,8 @@ bool ServePaint(TSVGGraphicElement& Element, const QString& URI, const TMatrix& 
     const TSVGElementType type = Element.SVGType();
     if (SVGStructuralElementTypes.Contains(type) || type == etSwitch)
         return false;
-    const TSVGDocument* document = Element.Owner();
-    TSVGElement* server = nullptr;
-    if (!document || !document->FindID(URI, server))
-        return false;
-    TSVGGraphicElement* graphic = server->AsGraphicElement();
+    TSVGElement* server = Element.FindReferenced(URI);
+    TSVGGraphicElement* graphic = server ? server->AsGraphicElement() : nullptr;
     return graphic && graphic->MakePaint(Element, M, Brush);
 }
 
@@ -603,13 +600,8 @@ TSVGGraphicElement* TSVGGraphicElement::ClipURIElement() const
     if (IsInherited(ipClipPath))
         if (const TSVGGraphicElement* parent = GetGraphicParent())
             return parent->ClipURIElement();
-    const TSVGDocument* owner = Owner();
-    if (ClipURI().isEmpty() || !owner)
-        return nullptr;
-    TSVGElement* element = nullptr;
-    if (!owner->FindID(ClipURI(), element) || !element || element->SVGType() != etClipPath)
-        return nullptr;
-    return element->AsGraphicElement();
+    TSVGElement* element = FindReferenced(ClipURI());
+    return element && element->SVGType() == etClipPath ? element->AsGraphicElement() : nullptr;
 }
 
 bool TSVGGraphicElement::ClipPathRegion(TVelkGPRegion& Region, const TMatrix& M, const TRectF& aRect)

@@ -4,8 +4,7 @@
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gradient.h"
 #include "graphics/backend/qt_conversions.h"
-#include "svg/core/reference_guard.h"
-#include "svg/document/document.h"
+#include "svg/paint_servers/href_chain.h"
 #include "svg/paint_servers/paint_server_units.h"
 #include "svg/values/color.h"
 #include "svg/values/length_attribute.h"
@@ -286,24 +285,13 @@ void TSVGCustomGradient::SetGradientMatrix(const TMatrix& Value)
 
 TSVGCustomGradient* TSVGCustomGradient::ReferencedGradient() const
 {
-    const TSVGDocument* document = Owner();
-    TSVGElement* element = nullptr;
-    if (FReference.isEmpty() || !document || !document->FindID(FReference, element))
-        return nullptr;
-    return dynamic_cast<TSVGCustomGradient*>(element);
+    return dynamic_cast<TSVGCustomGradient*>(FindReferenced(FReference));
 }
 
 template <typename Predicate>
 const TSVGCustomGradient* TSVGCustomGradient::Specifying(Predicate Has) const
 {
-    if (Has(*this))
-        return this;
-    // The chain ends where it would meet a server being followed (drawn or walked) again.
-    const TSVGCustomGradient* next = ReferencedGradient();
-    if (!next)
-        return nullptr;
-    const TSVGReferenceGuard guard(*next);
-    return guard.Entered() ? next->Specifying(Has) : nullptr;
+    return SVGAlongHref(*this, &TSVGCustomGradient::ReferencedGradient, Has);
 }
 
 const QGradientStops& TSVGCustomGradient::EffectiveStops() const

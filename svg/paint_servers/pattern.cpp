@@ -5,7 +5,7 @@
 #include "graphics/backend/canvas.h"
 #include "graphics/backend/gp_exception.h"
 #include "svg/core/reference_guard.h"
-#include "svg/document/document.h"
+#include "svg/paint_servers/href_chain.h"
 #include "svg/paint_servers/paint_server_units.h"
 #include "svg/structure/group.h"
 #include "svg/values/aspect_ratio.h"
@@ -123,24 +123,13 @@ void TSVGPattern::SetPatternMatrix(const TMatrix& Value)
 
 TSVGPattern* TSVGPattern::ReferencedPattern() const
 {
-    const TSVGDocument* document = Owner();
-    TSVGElement* element = nullptr;
-    if (FReference.isEmpty() || !document || !document->FindID(FReference, element))
-        return nullptr;
-    return dynamic_cast<TSVGPattern*>(element);
+    return dynamic_cast<TSVGPattern*>(FindReferenced(FReference));
 }
 
 template <typename Predicate>
 const TSVGPattern* TSVGPattern::Specifying(Predicate Has) const
 {
-    if (Has(*this))
-        return this;
-    // The chain ends where it would meet a server being followed (drawn or walked) again.
-    const TSVGPattern* next = ReferencedPattern();
-    if (!next)
-        return nullptr;
-    const TSVGReferenceGuard guard(*next);
-    return guard.Entered() ? next->Specifying(Has) : nullptr;
+    return SVGAlongHref(*this, &TSVGPattern::ReferencedPattern, Has);
 }
 
 TRectF TSVGPattern::TileRect(TSVGGraphicElement& Referrer, const TRectF& Box) const

@@ -2,7 +2,6 @@
 
 #include "platform/float_format.h"
 #include "svg/core/reference_guard.h"
-#include "svg/document/document.h"
 #include "svg/painting/marker_placement.h"
 #include "svg/values/angle.h"
 #include "svg/values/length_attribute.h"
@@ -23,11 +22,8 @@ constexpr float DefaultMarkerSize = 3;
 // The marker element ID names in Referrer's owner, or nil.
 TSVGMarker* FindMarker(const TSVGGraphicElement& Referrer, const QString& ID)
 {
-    const TSVGDocument* owner = Referrer.Owner();
-    TSVGElement* element = nullptr;
-    if (ID.isEmpty() || !owner || !owner->FindID(ID, element) || !element || element->SVGType() != etMarker)
-        return nullptr;
-    return static_cast<TSVGMarker*>(element);
+    TSVGElement* element = Referrer.FindReferenced(ID);
+    return element && element->SVGType() == etMarker ? static_cast<TSVGMarker*>(element) : nullptr;
 }
 
 // The marker of each position Referrer names, and the positions that have one.

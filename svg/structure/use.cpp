@@ -136,11 +136,8 @@ std::unique_ptr<TSVGElement> TSVGUse::Create(TSVGDocument* aOwner) const
 
 TSVGGraphicElement* TSVGUse::ReferencedElement() const
 {
-    const TSVGDocument* document = Owner();
-    TSVGElement* element = nullptr;
-    if (!document || FReference.isEmpty() || !document->FindID(FReference, element))
-        return nullptr;
-    return element->AsGraphicElement();
+    TSVGElement* element = FindReferenced(FReference);
+    return element ? element->AsGraphicElement() : nullptr;
 }
 
 void TSVGUse::SetReference(const QString& Value)
