@@ -4,6 +4,7 @@
 //   const QImage image = RenderSVG(u"<svg ...>...</svg>"_qs, QSize(40, 40));
 //   EXPECT_EQ(image.pixel(10, 10), qRgb(255, 0, 0));
 //   EXPECT_TRUE(CompareWithReference(image, "svg/render/rect.png", 2, 4));
+//   EXPECT_EQ(FindAt(document, {10, 10}), rect);
 //
 // The document is drawn with Draw(canvas, (0, 0, width, height)) into a transparent
 // premultiplied image. Pixels read back with QImage::pixel are premultiplied: compare
@@ -37,6 +38,14 @@ inline QString SvgDocumentText(const QString& Body, const QString& Size = QStrin
                           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"%1\" height=\"%1\" "
                           "viewBox=\"0 0 %1 %1\">%2</svg>")
         .arg(Size, Body);
+}
+
+// The element found at Pt, in device units of a 40 x 40 target (hit testing through a
+// measuring canvas).
+inline TSVGGraphicElement* FindAt(TSVGDocument& Document, const TPointF& Pt, TSVGFindOptions Options = {})
+{
+    TVelkGPCanvas canvas;
+    return Document.ElementAtPos(canvas, Pt, TRectF{0, 0, 40, 40}, Options);
 }
 
 inline QImage RenderSVG(const QString& Text, QSize Size)

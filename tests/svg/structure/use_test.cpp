@@ -20,6 +20,7 @@
 
 using namespace velk;
 using velk::testing::CompareWithReference;
+using velk::testing::FindAt;
 using velk::testing::RenderSVG;
 using velk::testing::SvgDocumentText;
 
@@ -57,13 +58,6 @@ bool IsFiniteRect(const TRectF& R)
 class UseElement : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { velk::testing::EnsureGuiApplication(); }
-
-    // The element found at Pt (device units of a 40 x 40 target).
-    static TSVGGraphicElement* FindAt(TSVGDocument& Document, const TPointF& Pt, TSVGFindOptions Options = {})
-    {
-        TVelkGPCanvas canvas;
-        return Document.ElementAtPos(canvas, Pt, TRectF{0, 0, 40, 40}, Options);
-    }
 };
 
 } // namespace
