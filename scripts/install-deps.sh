@@ -15,6 +15,8 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libxml2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2
+  # the text tests: Latin, Devanagari and Malayalam (Noto), Arabic (Amiri)
+  fonts-noto-core fonts-hosny-amiri
 )
 bench=false
 for arg in "$@"; do
