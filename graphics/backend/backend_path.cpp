@@ -125,6 +125,11 @@ void TVelkGPPath::Assign(const TPersistent* Source)
     if (const auto* data = dynamic_cast<const TVelkPathData*>(Source)) {
         WithinUpdate(*this, [&] {
             Clear();
+            // No more points than the data has (a move becomes the start point of the
+            // figure it begins): one allocation each, and no growth slack in a path that
+            // elements keep as their shape.
+            FData.Points.reserve(data->Count());
+            FData.Kinds.reserve(data->Count());
             FFillMode = data->FillMode();
             for (int i = 0; i < data->Count(); ++i) {
                 const TVelkPathPoint& e = data->GetPoint(i);
