@@ -304,7 +304,12 @@ const TSVGStyle::TDeclarations& TSVGStyle::Declarations() const
     } else {
         VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
             const TWideText name(Name);
-            add(PropertyOfName(name.View()), [&] { return SVGTrim(QString::fromUtf8(Value)).toString(); });
+            add(PropertyOfName(name.View()), [&] {
+                // Values are mostly trimmed already: then the converted text is the value.
+                QString value = QString::fromUtf8(Value);
+                const QStringView trimmed = SVGTrim(value);
+                return trimmed.size() == value.size() ? value : trimmed.toString();
+            });
             return true;
         });
     }
