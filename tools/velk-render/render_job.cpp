@@ -12,12 +12,22 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 namespace velk {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool LeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool LeakChecked = false;
+#endif
 
 bool IsPositiveSize(double Width, double Height)
 {
@@ -150,15 +160,16 @@ QImage RenderFile(const QString& FileName, const TRenderOptions& Options)
 
 void AbandonAtExit(std::unique_ptr<TSVGDocument> Document)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool leakChecked = true;
-#elif defined(__has_feature)
-    constexpr bool leakChecked = __has_feature(address_sanitizer);
-#else
-    constexpr bool leakChecked = false;
-#endif
-    if (!leakChecked)
+    if (!LeakChecked)
         (void)Document.release();
+}
+
+void ExitWithoutTeardown([[maybe_unused]] int Status)
+{
+    if constexpr (!LeakChecked) {
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
 }
 
 void SavePNG(const QImage& Image, const QString& FileName)
