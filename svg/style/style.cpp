@@ -192,11 +192,15 @@ bool TSVGStyle::SetPackedValue(QStringView Name, QStringView Value)
 {
     qsizetype begin = -1;
     qsizetype length = 0;
+    QUtf8StringView foundName;
+    QUtf8StringView foundValue;
     VisitPacked([&](QUtf8StringView LineName, QUtf8StringView LineValue) {
         if (!SameName(LineName, Name))
             return true;
         begin = LineName.data() - FPacked.constData();
         length = LineName.size() + 1 + LineValue.size();
+        foundName = LineName;
+        foundValue = LineValue;
         return false;
     });
     if (Value.isEmpty()) {
@@ -214,6 +218,10 @@ bool TSVGStyle::SetPackedValue(QStringView Name, QStringView Value)
         FPacked.append(PackedEnd);
         return true;
     }
+    // The same text again (editors write a property both as an attribute and in the
+    // style attribute): compared in place.
+    if (QAnyStringView::equal(foundName, Name) && QAnyStringView::equal(foundValue, Value))
+        return false;
     const QByteArray line = Name.toUtf8() + PackedSeparator + Value.toUtf8();
     if (QByteArrayView(FPacked).sliced(begin, length) == line)
         return false;
