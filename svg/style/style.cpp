@@ -398,7 +398,8 @@ TSVGStyleProperties TSVGStyle::AddStyle(QStringView aStyles)
         block = uncommented;
     }
     WithinChange([&] {
-        if (!FStyleValues)
+        // Room for every declaration at once (and no copy of a shared buffer that has it).
+        if (!FStyleValues && FPacked.capacity() < FPacked.size() + block.size() + 1)
             FPacked.reserve(FPacked.size() + block.size() + 1);
         for (const QStringView item : block.tokenize(u';')) {
             const qsizetype colon = item.indexOf(u':');
