@@ -180,7 +180,9 @@ void SavePNG(const QImage& Image, const QString& FileName)
     // small drawing): the image is as durable as any program's ordinary output. The
     // part's name is unique to the process and the call (batch workers write at once).
     static std::atomic<unsigned> calls{0};
-    const QString partName = u"%1.%2-%3.part"_qs.arg(FileName).arg(QCoreApplication::applicationPid()).arg(calls++);
+    // One pass of arg: a "%2" in the file name stays as it is.
+    const QString partName = u"%1.%2-%3.part"_qs.arg(FileName, QString::number(QCoreApplication::applicationPid()),
+                                                      QString::number(calls++));
     QFile part(partName);
     if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, part.errorString()));
