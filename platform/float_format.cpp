@@ -6,9 +6,12 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace velk {
@@ -478,12 +481,65 @@ bool ReadNumberText(const QChar* p, const QChar* end, TNumberText& text)
     return true;
 }
 
+// The value of text when it is quick to have exactly: up to 15 significant digits and a
+// power of ten up to 22 are exact in a double, so one multiplication or division gives
+// the correctly rounded double, as from_chars would. A float rounded from it is the
+// correctly rounded float too, unless the double lies exactly halfway between two floats
+// (from_chars decides those). Most numbers in drawings take this way.
+template <typename T>
+bool ScanExactly(const TNumberText& text, T& value)
+{
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MaxDigits = 15;
+    constexpr long long MaxPower = 22;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    long long decimals = 0;
+    bool point = false;
+    for (const QChar* c = text.Mantissa; c < text.MantissaEnd; ++c) {
+        if (*c == u'.') {
+            point = true;
+            continue;
+        }
+        const auto digit = static_cast<std::uint64_t>(c->unicode() - u'0');
+        decimals += point;
+        if (mantissa == 0 && digit == 0)
+            continue; // a leading zero
+        if (++digits > MaxDigits)
+            return false;
+        mantissa = mantissa * 10 + digit;
+    }
+    const long long power = text.Exponent - decimals;
+    if (power < -MaxPower || power > MaxPower)
+        return false;
+    const auto magnitude = static_cast<double>(mantissa);
+    const double result = power < 0 ? magnitude / Powers[-power] : magnitude * Powers[power];
+    if constexpr (std::is_same_v<T, float>) {
+        // The 29 bits of a double below a float's last one: exactly the upper half of
+        // them set is a tie for the float. (Every such result is a normal float.)
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &result, sizeof bits);
+        constexpr std::uint64_t Below = (std::uint64_t(1) << 29) - 1;
+        if ((bits & Below) == (std::uint64_t(1) << 28))
+            return false;
+        value = static_cast<float>(result);
+    } else {
+        value = result;
+    }
+    return true;
+}
+
 template <typename T>
 const QChar* Scan(const QChar* p, const QChar* end, T& value)
 {
     TNumberText text;
     if (!ReadNumberText(p, end, text))
         return nullptr;
+    if (T exact{}; ScanExactly(text, exact)) {
+        value = text.Negative ? -exact : exact;
+        return text.End;
+    }
     const QChar* mantissa = text.Mantissa;
     const QChar* mantissaEnd = text.MantissaEnd;
     const long long exponent = text.Exponent;

@@ -7,6 +7,7 @@
 #include "graphics/backend/text_layout.h"
 #include "graphics/geometry/path_data.h"
 #include "graphics/geometry/path_math.h"
+#include "platform/exact_cast.h"
 #include "platform/exceptions.h"
 #include "platform/format.h"
 #include "platform/numbers.h"
@@ -112,7 +113,7 @@ std::unique_ptr<TVelkGPGraphicsObject> TVelkGPPath::CreateSame(TVelkGPCanvas* AO
 
 void TVelkGPPath::Assign(const TPersistent* Source)
 {
-    if (const auto* path = dynamic_cast<const TVelkGPPath*>(Source)) {
+    if (const auto* path = ExactOrDynamicCast<TVelkGPPath>(Source)) {
         if (path == this)
             return;
         FData = path->FData;
@@ -122,9 +123,14 @@ void TVelkGPPath::Assign(const TPersistent* Source)
         DoChanged();
         return;
     }
-    if (const auto* data = dynamic_cast<const TVelkPathData*>(Source)) {
+    if (const auto* data = ExactOrDynamicCast<TVelkPathData>(Source)) {
         WithinUpdate(*this, [&] {
             Clear();
+            // No more points than the data has (a move becomes the start point of the
+            // figure it begins): one allocation each, and no growth slack in a path that
+            // elements keep as their shape.
+            FData.Points.reserve(data->Count());
+            FData.Kinds.reserve(data->Count());
             FFillMode = data->FillMode();
             for (int i = 0; i < data->Count(); ++i) {
                 const TVelkPathPoint& e = data->GetPoint(i);

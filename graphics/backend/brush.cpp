@@ -5,6 +5,7 @@
 #include "graphics/backend/gradient.h"
 #include "graphics/backend/hatch_styles.h"
 #include "graphics/backend/qt_conversions.h"
+#include "platform/exact_cast.h"
 #include "platform/numbers.h"
 
 #include <QLinearGradient>
@@ -339,7 +340,7 @@ void TVelkGPBrush::GradientChanged()
 
 void TVelkGPBrush::Assign(const TPersistent* Source)
 {
-    const auto* brush = dynamic_cast<const TVelkGPBrush*>(Source);
+    const auto* brush = ExactOrDynamicCast<TVelkGPBrush>(Source);
     if (!brush) {
         TVelkGPGraphicsObject::Assign(Source);
         return;

@@ -4,6 +4,7 @@
 #include "graphics/backend/canvas.h"
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gp_exception.h"
+#include "platform/exact_cast.h"
 #include "platform/numbers.h"
 
 #include <QFontDatabase>
@@ -400,7 +401,7 @@ TVelkGPGraphicsObject* TVelkGPFont::Prepare(const TRectF& aRect, float Opacity)
 
 void TVelkGPFont::Assign(const TPersistent* Source)
 {
-    const auto* font = dynamic_cast<const TVelkGPFont*>(Source);
+    const auto* font = ExactOrDynamicCast<TVelkGPFont>(Source);
     if (!font) {
         TPersistent::Assign(Source);
         return;

@@ -4,6 +4,7 @@
 #include "graphics/backend/custom_line_cap.h"
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gp_exception.h"
+#include "platform/exact_cast.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -255,7 +256,7 @@ void TVelkGPPen::SetCustomEndCap(const TVelkGPCustomLineCap& Value)
 
 void TVelkGPPen::Assign(const TPersistent* Source)
 {
-    const auto* pen = dynamic_cast<const TVelkGPPen*>(Source);
+    const auto* pen = ExactOrDynamicCast<TVelkGPPen>(Source);
     if (!pen) {
         TVelkGPGraphicsObject::Assign(Source);
         return;

@@ -106,9 +106,10 @@ void TSVGClipPath::IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicE
     if (contributes && IsFiniteMatrix(content))
         AddChildren(area, content, aRect);
     // The clip path's own clip-path, in the referrer's space like the clip path itself.
-    if (!area.IsEmpty())
-        if (TSVGGraphicElement* outer = ClipURIElement())
-            outer->IntersectClipRegion(area, Referrer, M, aRect);
+    // Asked first: whether the area is empty takes a path simplification (a tenth of
+    // drawing a file with many clipped elements), and matters only for that.
+    if (TSVGGraphicElement* outer = ClipURIElement(); outer && !area.IsEmpty())
+        outer->IntersectClipRegion(area, Referrer, M, aRect);
     Region.Combine(area, cmIntersect);
 }
 

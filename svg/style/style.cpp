@@ -132,23 +132,43 @@ TSVGStyleProperty PropertyOfName(QStringView Name)
 
 // The string list's comparison of names: without regard to case. Two ASCII names (every
 // SVG name) compare byte by byte; others through Qt's case folding, under which some
-// other characters equal ASCII ones.
+// other characters equal ASCII ones. Up to the first non-ASCII character both sides are
+// aligned character by character, so a differing ASCII pair there settles it.
 bool SameName(QUtf8StringView A, QStringView B)
 {
     const auto lower = [](char16_t C) { return C >= u'A' && C <= u'Z' ? char16_t(C + 32) : C; };
-    bool ascii = true;
-    for (const QChar c : B)
-        ascii = ascii && c.unicode() < 0x80;
-    for (const char c : A)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (!ascii)
-        return QAnyStringView::compare(A, B, Qt::CaseInsensitive) == 0;
-    if (A.size() != B.size())
-        return false;
-    for (qsizetype i = 0; i < A.size(); ++i)
-        if (lower(static_cast<unsigned char>(A.data()[i])) != lower(B[i].unicode()))
+    const auto folded = [&] { return QAnyStringView::compare(A, B, Qt::CaseInsensitive) == 0; };
+    const qsizetype common = std::min(A.size(), B.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const auto a = static_cast<unsigned char>(A.data()[i]);
+        const char16_t b = B[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return folded();
+        if (lower(a) != lower(b))
             return false;
-    return true;
+    }
+    for (qsizetype i = common; i < A.size(); ++i)
+        if (static_cast<unsigned char>(A.data()[i]) >= 0x80)
+            return folded();
+    for (qsizetype i = common; i < B.size(); ++i)
+        if (B[i].unicode() >= 0x80)
+            return folded();
+    return A.size() == B.size();
+}
+
+// Appends Text as UTF-8; ASCII text (names, most values) without a temporary.
+void AppendUtf8(QByteArray& Bytes, QStringView Text)
+{
+    for (const QChar c : Text)
+        if (c.unicode() >= 0x80) {
+            Bytes.append(Text.toUtf8());
+            return;
+        }
+    const qsizetype start = Bytes.size();
+    Bytes.resize(start + Text.size());
+    char* out = Bytes.data() + start;
+    for (const QChar c : Text)
+        *out++ = static_cast<char>(c.unicode());
 }
 
 } // namespace
@@ -172,11 +192,15 @@ bool TSVGStyle::SetPackedValue(QStringView Name, QStringView Value)
 {
     qsizetype begin = -1;
     qsizetype length = 0;
+    QUtf8StringView foundName;
+    QUtf8StringView foundValue;
     VisitPacked([&](QUtf8StringView LineName, QUtf8StringView LineValue) {
         if (!SameName(LineName, Name))
             return true;
         begin = LineName.data() - FPacked.constData();
         length = LineName.size() + 1 + LineValue.size();
+        foundName = LineName;
+        foundValue = LineValue;
         return false;
     });
     if (Value.isEmpty()) {
@@ -186,14 +210,23 @@ bool TSVGStyle::SetPackedValue(QStringView Name, QStringView Value)
         FPacked.remove(begin, length + 1);
         return true;
     }
+    if (begin < 0) {
+        FDeclarations.reset();
+        AppendUtf8(FPacked, Name);
+        FPacked.append(PackedSeparator);
+        AppendUtf8(FPacked, Value);
+        FPacked.append(PackedEnd);
+        return true;
+    }
+    // The same text again (editors write a property both as an attribute and in the
+    // style attribute): compared in place.
+    if (QAnyStringView::equal(foundName, Name) && QAnyStringView::equal(foundValue, Value))
+        return false;
     const QByteArray line = Name.toUtf8() + PackedSeparator + Value.toUtf8();
-    if (begin >= 0 && QByteArrayView(FPacked).sliced(begin, length) == line)
+    if (QByteArrayView(FPacked).sliced(begin, length) == line)
         return false;
     FDeclarations.reset();
-    if (begin < 0)
-        FPacked.append(line).append(PackedEnd);
-    else
-        FPacked.replace(begin, length, line);
+    FPacked.replace(begin, length, line);
     return true;
 }
 
@@ -279,7 +312,12 @@ const TSVGStyle::TDeclarations& TSVGStyle::Declarations() const
     } else {
         VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
             const TWideText name(Name);
-            add(PropertyOfName(name.View()), [&] { return SVGTrim(QString::fromUtf8(Value)).toString(); });
+            add(PropertyOfName(name.View()), [&] {
+                // Values are mostly trimmed already: then the converted text is the value.
+                QString value = QString::fromUtf8(Value);
+                const QStringView trimmed = SVGTrim(value);
+                return trimmed.size() == value.size() ? value : trimmed.toString();
+            });
             return true;
         });
     }
@@ -325,9 +363,14 @@ TSVGStyleProperties TSVGStyle::AddStyle(TXMLNode Node)
         }
         // Sized first, so that the buffer holds no growth slack: every element keeps one.
         // (An ignored attribute is counted too: a few bytes, and only when there is one.)
+        // The style attribute's declarations come next (a graphic element adds them as it
+        // reads its attributes): room for them too, so that adding them does not copy the
+        // buffer, path data and all. They take at most its length and one end.
         qsizetype size = FPacked.size();
-        Node.VisitAttributes([&size](QUtf8StringView Name, QUtf8StringView, QUtf8StringView Value) {
+        Node.VisitAttributes([&size](QUtf8StringView Name, QUtf8StringView Namespace, QUtf8StringView Value) {
             size += Name.size() + Value.size() + 2;
+            if (Namespace.isEmpty() && Name == "style")
+                size += Value.size() + 1;
         });
         if (size == FPacked.size())
             return;
@@ -347,9 +390,18 @@ TSVGStyleProperties TSVGStyle::AddStyle(QStringView aStyles)
     const QStringView trimmed = SVGTrim(aStyles);
     if (trimmed.isEmpty())
         return result;
-    const QString block = SVGRemoveComments(trimmed);
+    // Text without comments (nearly all) is read in place.
+    QString uncommented;
+    QStringView block = trimmed;
+    if (trimmed.contains(u"/*")) {
+        uncommented = SVGRemoveComments(trimmed);
+        block = uncommented;
+    }
     WithinChange([&] {
-        for (const QStringView item : QStringView(block).tokenize(u';')) {
+        // Room for every declaration at once (and no copy of a shared buffer that has it).
+        if (!FStyleValues && FPacked.capacity() < FPacked.size() + block.size() + 1)
+            FPacked.reserve(FPacked.size() + block.size() + 1);
+        for (const QStringView item : block.tokenize(u';')) {
             const qsizetype colon = item.indexOf(u':');
             if (colon < 0)
                 continue; // neither name nor value

@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace velk;
 
@@ -266,6 +272,57 @@ TEST(ScanFloat, ReadsLongMantissas)
     const QChar* end = ScanFloat(digits.constData(), digits.constData() + digits.size(), value);
     EXPECT_EQ(end, digits.constData() + digits.size());
     EXPECT_EQ(value, 1.25);
+}
+
+// Short numbers take a quicker way than from_chars (exact double arithmetic, then a float
+// rounded from the double): it must give the same bits, also for floats whose double
+// lies halfway between two floats (16777217 is one, 2^24 + 1).
+TEST(StrToFloat, RoundsAsFromChars)
+{
+    std::mt19937 random(20261213);
+    const auto check = [](const std::string& Text) {
+        const QString text = QString::fromLatin1(Text);
+        float single = 0;
+        double twice = 0;
+        float singleExpected = 0;
+        double twiceExpected = 0;
+        const bool singleOK = std::from_chars(Text.data(), Text.data() + Text.size(), singleExpected).ec == std::errc();
+        const bool twiceOK = std::from_chars(Text.data(), Text.data() + Text.size(), twiceExpected).ec == std::errc();
+        ASSERT_EQ(TryStrToFloat(text, single), singleOK) << Text;
+        ASSERT_EQ(TryStrToFloat(text, twice), twiceOK) << Text;
+        if (singleOK) {
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(single), std::bit_cast<std::uint32_t>(singleExpected)) << Text;
+        }
+        if (twiceOK) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(twice), std::bit_cast<std::uint64_t>(twiceExpected)) << Text;
+        }
+    };
+    for (const char* text : {"16777217", "16777219", "33554434", "-16777217", "1.6777217e7", "0.0000000", "-0",
+                             "0.1", "3.4028235e38", "1e-22", "123456789012345", "9007199254740993", "1e23"})
+        check(text);
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + int(random() % 17);
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int point = int(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0)
+                text += '.';
+            text += char('0' + random() % 10);
+        }
+        if (random() % 3 == 0)
+            text += 'e' + std::to_string(int(random() % 41) - 20);
+        check(text);
+    }
+    // Floats' halfway points written with few digits: a float's neighbours' mean.
+    for (int i = 0; i < 20000; ++i) {
+        const float f = float(random() % 100000000) / float(1 << (random() % 24));
+        const double half = (double(f) + double(std::nextafter(f, 2 * f + 1))) / 2;
+        char buffer[64];
+        for (int precision = 6; precision <= 17; ++precision) {
+            std::snprintf(buffer, sizeof buffer, "%.*g", precision, half);
+            check(buffer);
+        }
+    }
 }
 
 TEST(StrToInt, AcceptsAndRejects)

@@ -62,16 +62,18 @@ int main(int argc, char* argv[])
     if (command.Mode == rmBatch)
         return RunRenderBatch(command);
 
+    int status = RenderExitOK;
     try {
         std::unique_ptr<TSVGDocument> document = LoadFile(command.Input, command.Options);
         SavePNG(RenderDocument(*document, command.Options), command.Output);
         AbandonAtExit(std::move(document));
     } catch (const Exception& e) {
         PrintError(command.Input, e.Message());
-        return RenderExitFailed;
+        status = RenderExitFailed;
     } catch (const std::exception& e) {
         PrintError(command.Input, QString::fromLocal8Bit(e.what()));
-        return RenderExitFailed;
+        status = RenderExitFailed;
     }
-    return RenderExitOK;
+    ExitWithoutTeardown(status);
+    return status;
 }

@@ -5,16 +5,29 @@
 #include "svg/core/graphic_element.h"
 #include "svg/document/document.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace velk {
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool LeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool LeakChecked = false;
+#endif
 
 bool IsPositiveSize(double Width, double Height)
 {
@@ -147,32 +160,47 @@ QImage RenderFile(const QString& FileName, const TRenderOptions& Options)
 
 void AbandonAtExit(std::unique_ptr<TSVGDocument> Document)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool leakChecked = true;
-#elif defined(__has_feature)
-    constexpr bool leakChecked = __has_feature(address_sanitizer);
-#else
-    constexpr bool leakChecked = false;
-#endif
-    if (!leakChecked)
+    if (!LeakChecked)
         (void)Document.release();
+}
+
+void ExitWithoutTeardown([[maybe_unused]] int Status)
+{
+    if constexpr (!LeakChecked) {
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
 }
 
 void SavePNG(const QImage& Image, const QString& FileName)
 {
-    // Through a temporary file that replaces FileName only when the image was written
-    // whole, so that a failed write leaves no truncated PNG behind.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, file.errorString()));
-    QImageWriter writer(&file, "png");
-    if (!writer.write(Image)) {
-        const QString reason = writer.errorString();
-        file.cancelWriting();
-        throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, reason));
-    }
-    if (!file.commit())
-        throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, file.errorString()));
+    // Written to a file of its own beside FileName, which then replaces FileName: a failed
+    // write leaves no truncated PNG behind and an older file as it was. The file is not
+    // synced to disk (QSaveFile's fdatasync took 10 to 20 ms a file, as long as drawing a
+    // small drawing): the image is as durable as any program's ordinary output. The
+    // part's name is unique to the process and the call (batch workers write at once).
+    static std::atomic<unsigned> calls{0};
+    // One pass of arg: a "%2" in the file name stays as it is.
+    const QString partName = u"%1.%2-%3.part"_qs.arg(FileName, QString::number(QCoreApplication::applicationPid()),
+                                                      QString::number(calls++));
+    QFile part(partName);
+    if (!part.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, part.errorString()));
+    const auto fail = [&](const QString& Reason) {
+        part.remove();
+        throw ERenderError(u"cannot write %1: %2"_qs.arg(FileName, Reason));
+    };
+    QImageWriter writer(&part, "png");
+    if (!writer.write(Image))
+        fail(writer.errorString());
+    if (!part.flush())
+        fail(part.errorString());
+    part.close();
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(partName.toStdU16String()),
+                            std::filesystem::path(FileName.toStdU16String()), error);
+    if (error)
+        fail(QString::fromLocal8Bit(error.message()));
 }
 
 } // namespace velk

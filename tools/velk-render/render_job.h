@@ -62,6 +62,11 @@ QImage RenderFile(const QString& FileName, const TRenderOptions& Options);
 // destructors would take a good part of a run. Sanitizer builds still destroy it, so
 // that their leak check keeps seeing the library free everything.
 void AbandonAtExit(std::unique_ptr<TSVGDocument> Document);
+// Ends the process with Status at once (standard output and error flushed), without
+// destroying what it made: tearing down the application's font database alone took
+// about 26 million instructions, a tenth of a small drawing's run. Sanitizer builds
+// return instead, for their leak check.
+void ExitWithoutTeardown(int Status);
 
 // Writes Image as a PNG file. Raises ERenderError "cannot write FILE: REASON".
 void SavePNG(const QImage& Image, const QString& FileName);

@@ -4,6 +4,7 @@
 #include "platform/xml/document.h"
 #include "svg/style/style.h"
 #include "svg/values/aspect_ratio.h"
+#include "svg/values/xml_attributes.h"
 #include "tests/support/test_support.h"
 
 #include <QBuffer>
@@ -119,10 +120,14 @@ TEST(SVGStyle, ChangeEvents)
 TEST(SVGStyle, PackedDeclarationsBehaveAsTheList)
 {
     const TXMLDocument doc = TXMLDocument::LoadFromBytes(
-        "<rect x='1' Fill='red' marker='url(#m)' d='M0 0&#10;L1=1' stroke-width=' 2 '/>");
+        "<rect x='1' Fill='red' marker='url(#m)' d='M0 0&#10;L1=1' stroke-width=' 2 ' style='Fill:red'/>");
     const TXMLNode node = doc.DocumentElement();
     const std::vector<std::function<void(TSVGStyle&)>> steps = {
         [&](TSVGStyle& S) { S.LoadFromXML(node); },
+        // The style attribute's declaration repeats a line as it is; then a comment, and a
+        // name that equals "stroke" only as Qt folds it (after the line is there).
+        [&](TSVGStyle& S) { S.AddStyle(SVGReadAttribute(node, u"style"_qs)); },
+        [](TSVGStyle& S) { S.AddStyle(u"stroke: red; /* a comment */ opacity: 0.7; \u017Ftroke: blue"); },
         [](TSVGStyle& S) { S.AddStyle(u"fill: blue; FILL: green; opacity: 0.5; x:"); },
         [](TSVGStyle& S) { S.SetStyleProp(ipOpacity, u"0.5"_qs); }, // unchanged: no event
         [](TSVGStyle& S) { S.SetStyleProp(ipStrokeWidth, QString()); },

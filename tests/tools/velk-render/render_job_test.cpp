@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -210,6 +211,31 @@ TEST_F(RenderJobTest, UnwritableOutputIsAClearError)
     const QString good = FDir.filePath(u"out.png"_qs);
     SavePNG(image, good);
     EXPECT_EQ(QImage(good).pixel(1, 1), qRgb(255, 0, 0));
+}
+
+// The image replaces an older file whole, and a write that fails (here the target is a
+// folder, so the last step fails) leaves nothing behind: no part file, the target as it
+// was. A "%2" in the path is no placeholder.
+TEST_F(RenderJobTest, OutputReplacesTheOldFileAndLeavesNothingElse)
+{
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"in%2folder"_qs));
+    const QDir dir(FDir.filePath(u"in%2folder"_qs));
+    const QString out = dir.filePath(u"out.png"_qs);
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    SavePNG(image, out);
+    EXPECT_EQ(QImage(out).pixel(1, 1), qRgb(0, 0, 255));
+
+    const QString folder = dir.filePath(u"taken"_qs);
+    ASSERT_TRUE(dir.mkdir(u"taken"_qs));
+    const QString message = MessageOf<ERenderError>([&] { SavePNG(image, folder); });
+    EXPECT_TRUE(message.startsWith(u"cannot write %1: "_qs.arg(folder))) << message.toStdString();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList{u"out.png"_qs});
 }
 
 // The drawing lands where the size rules put it, over the background.
