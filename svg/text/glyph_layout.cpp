@@ -300,6 +300,30 @@ struct TOpenLine {
 
 QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
 {
+    // Every absolute position starts a part of its own, across the line too (a y in
+    // horizontal text, an x in vertical text): the part is shaped and aligned apart from
+    // what comes before it, as SVG 2 cuts text chunks and the reference renderings show.
+    const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
+    int start = 0;
+    for (int i = 1; i <= length; ++i) {
+        if (i < length) {
+            const TSVGCharChunk& c = Chunk.Chars[size_t(i)];
+            if (c.OnPath || !(c.XIsSpecified || c.YIsSpecified))
+                continue;
+        }
+        if (start == 0 && i == length)
+            return LayoutPart(Chunk, Pen);
+        TSVGTextChunk part;
+        part.Text = Chunk.Text.mid(start, i - start);
+        part.Chars.assign(Chunk.Chars.begin() + start, Chunk.Chars.begin() + i);
+        Pen = LayoutPart(part, Pen);
+        start = i;
+    }
+    return Pen;
+}
+
+QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
+{
     const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
     if (length == 0)
         return Pen;
