@@ -617,7 +617,8 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                     for (int k = 0; k < 3; ++k) {
                         if (!has[k])
                             continue;
-                        const double top = unit.Y + centre[k] - width[k] / 2;
+                        // On the baseline the glyphs sit on (alignment and shift included).
+                        const double top = unit.Y + run.Offset + centre[k] - width[k] / 2;
                         TOpenLine& line = lines[k];
                         if (unit.Angle != 0) {
                             flush(k);
