@@ -26,6 +26,9 @@ constexpr double MaxFontSize = 1e5;
 // Characters shaped as one line at most: bounds the fixed-point advances of the line
 // and the per-cluster look-ups, which walk the line.
 constexpr int MaxPieceLength = 1024;
+// Glyphs placed farther out than this (user units) are dropped: positions summed from
+// absurd spacings or shifts would only reach the rasteriser as overflowing coordinates.
+constexpr double MaxPosition = 1e9;
 
 constexpr char16_t LeftToRightOverride = 0x202D;
 constexpr char16_t RightToLeftOverride = 0x202E;
@@ -583,7 +586,9 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
         const TUnit& unit = units[u];
         const TElementRun& run = runs[size_t(unit.Run)];
         const TSVGGlyphStyle& style = *run.Style;
-        if (!Chunk.Chars[size_t(unit.Start)].IsClipped) {
+        const bool placeable = std::abs(unit.X) < MaxPosition && std::abs(unit.Y) < MaxPosition &&
+                               std::isfinite(unit.Angle);
+        if (placeable && !Chunk.Chars[size_t(unit.Start)].IsClipped) {
             QTransform place;
             place.translate(unit.X, unit.Y);
             if (unit.Angle != 0)
