@@ -387,6 +387,15 @@ TRectF TSVGCustomText::GetBoundsRect(const TMatrix& aMatrix) const
     return TransformRectBoundsF(MatrixMultiply(Matrix(), aMatrix), GetBoundsRect());
 }
 
+TRectF TSVGCustomText::ObjectBoundingBox()
+{
+    TSVGText* root = TextRoot();
+    if (!root)
+        return TSVGGraphicElement::ObjectBoundingBox();
+    root->UpdateTextShapes();
+    return HasExtent(root->CellBox()) ? root->CellBox() : TSVGGraphicElement::ObjectBoundingBox();
+}
+
 TVelkGPPath& TSVGCustomText::GetShape()
 {
     if (TSVGText* root = TextRoot())

@@ -126,6 +126,10 @@ public:
     // needed); an element without glyphs gives the empty rectangle at its position.
     TRectF GetBoundsRect() const override;
     TRectF GetBoundsRect(const TMatrix& aMatrix) const override;
+    // The cells of the whole text's characters (the root's): from ascent to descent of
+    // their fonts, along their advances. Paint servers in objectBoundingBox units span
+    // the text as SVG says, not the ink of its glyphs.
+    TRectF ObjectBoundingBox() override;
 
 protected:
     // x, y, dx, dy, rotate and xml:space after the graphic element's attributes.

@@ -3,6 +3,7 @@
 #include "graphics/backend/font.h"
 #include "svg/document/document.h"
 
+#include <QPolygonF>
 #include <QRawFont>
 
 #include <algorithm>
@@ -127,11 +128,35 @@ public:
         return found->second;
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
-    void PenMoved(TSVGCustomText* /*Element*/, QPointF /*Pen*/) override {}
+    // The pens end the cells of the element's characters: the box grows by the pen and
+    // the font's ascent and descent around it.
+    void PenMoved(TSVGCustomText* Element, QPointF Pen) override
+    {
+        const TSVGGlyphStyle& style = StyleOf(Element);
+        const QRawFont raw = QRawFont::fromFont(style.Font);
+        if (!raw.isValid() || raw.pixelSize() <= 0 || !std::isfinite(Pen.x()) || !std::isfinite(Pen.y()))
+            return;
+        const qreal scale = style.Font.pointSizeF() / raw.pixelSize();
+        const qreal shift = style.Vertical ? 0 : style.BaselineShift;
+        FPens.append({Pen.x(), Pen.y() - shift - raw.ascent() * scale});
+        FPens.append({Pen.x(), Pen.y() - shift + raw.descent() * scale});
+    }
+
+    // The cells: the ink across, the fonts' extents up and down (and the pens both ways).
+    TRectF CellBox(const TRectF& Ink) const
+    {
+        if (FPens.isEmpty())
+            return Ink;
+        QRectF box = QPolygonF(FPens).boundingRect();
+        if (Ink.Right > Ink.Left)
+            box = box.united(QRectF(Ink.Left, box.top(), Ink.Right - Ink.Left, box.height()));
+        return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
+    }
 
     const std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() const { return FOutlines; }
 
 private:
+    QList<QPointF> FPens;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
 };
@@ -227,9 +252,15 @@ void TSVGText::UpdateTextShapes()
     QPointF pen(0, 0);
     for (const TSVGTextChunk& chunk : chunks)
         pen = layout.LayoutChunk(chunk, pen);
+    QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
-        if (!outline.isEmpty())
+        if (!outline.isEmpty()) {
             element->ShapePath().AddQPainterPath(outline);
+            ink = ink.united(outline.boundingRect());
+        }
+    FCellBox = client.CellBox(ink.isNull() ? TRectF{}
+                                           : TRectF{float(ink.left()), float(ink.top()), float(ink.right()),
+                                                    float(ink.bottom())});
 }
 
 TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)

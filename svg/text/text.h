@@ -31,6 +31,9 @@ public:
     // The next UpdateTextShapes lays out again.
     void InvalidateLayout() { FLayoutChanged = true; }
 
+    // The cells of the characters of the last layout (see ObjectBoundingBox).
+    const TRectF& CellBox() const { return FCellBox; }
+
     // The chunks of the text as the layout builds them (white space applied).
     TSVGTextChunks BuildChunks();
 
@@ -45,6 +48,7 @@ private:
     // each given its layout text with white space handled across their boundaries.
     void PrepareLayoutText(std::vector<TSVGCustomText*>& Elements);
 
+    TRectF FCellBox;
     bool FLayoutChanged = true;
 };
 
