@@ -73,6 +73,13 @@ public:
     void SetDYStr(const QString& Value);
     void SetRotateStr(const QString& Value);
 
+    // textLength: the advance the element's characters (its descendants' included) are
+    // spread to, with the space between them; none when not given. lengthAdjust
+    // spacingAndGlyphs is read and written back, and spreads the same way.
+    bool HasTextLength() const { return FTextLength != nullptr; }
+    // In user units (percentages of the nearest view box's width); 0 without one.
+    float TextLength() const { return FTextLength ? ResolveLength(*FTextLength, !IsVerticalText()) : 0; }
+
     // The first x (y) of the list in user units when there is one, else the graphic
     // element's; setting writes the first entry.
     float GetX() const override;
@@ -172,6 +179,8 @@ private:
     std::unique_ptr<TSVGLengths> FDXList;
     std::unique_ptr<TSVGLengths> FDYList;
     QList<float> FRotate;
+    std::unique_ptr<TSVGLength> FTextLength;
+    QString FLengthAdjust;
     // Layout state, set by the root while it builds the chunks.
     QString FLayoutText;
     // Characters laid out so far (own and descendants'), and the parent's count when

@@ -248,6 +248,7 @@ void TSVGText::UpdateTextShapes()
     TSVGTextChunks chunks;
     BuildTextChunks(chunks);
     TLayoutClient client;
+    SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
     for (const TSVGTextChunk& chunk : chunks)
@@ -261,6 +262,49 @@ void TSVGText::UpdateTextShapes()
     FCellBox = client.CellBox(ink.isNull() ? TRectF{}
                                            : TRectF{float(ink.left()), float(ink.top()), float(ink.right()),
                                                     float(ink.bottom())});
+}
+
+void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
+                                 TLayoutClient& Client)
+{
+    std::vector<float> advances;
+    std::vector<TSVGCharChunk*> chars;
+    for (TSVGCustomText* element : Elements) {
+        if (!element->HasTextLength())
+            continue;
+        const float target = element->TextLength();
+        const bool vertical = element->IsVerticalText();
+        // The element's characters (its descendants' too) and their own advance: each run
+        // of one element's characters measured as it is shaped, with its spacing.
+        chars.clear();
+        double natural = 0;
+        for (TSVGTextChunk& chunk : Chunks) {
+            const int count = static_cast<int>(chunk.Chars.size());
+            for (int i = 0; i < count;) {
+                TSVGCustomText* owner = chunk.Chars[i].Element;
+                int end = i + 1;
+                while (end < count && chunk.Chars[end].Element == owner)
+                    ++end;
+                if (owner == element || element->HasDescendant(owner)) {
+                    const TSVGGlyphStyle& style = Client.StyleOf(owner);
+                    const QString run = chunk.Text.mid(i, end - i);
+                    TSVGGlyphLayout::MeasureAdvances(run, style, advances);
+                    for (int k = 0; k < end - i; ++k) {
+                        natural += advances[k] + style.LetterSpacing + (style.AutoKerning ? 0 : style.Kerning);
+                        if (run[k] == u' ')
+                            natural += style.WordSpacing;
+                        chars.push_back(&chunk.Chars[i + k]);
+                    }
+                }
+                i = end;
+            }
+        }
+        if (chars.size() < 2 || !std::isfinite(target) || !std::isfinite(natural))
+            continue;
+        const float share = static_cast<float>((target - natural) / double(chars.size() - 1));
+        for (std::size_t k = 1; k < chars.size(); ++k)
+            (vertical ? chars[k]->DY : chars[k]->DX) += share;
+    }
 }
 
 TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)

@@ -44,6 +44,12 @@ public:
 private:
     class TLayoutClient;
 
+    // Spreads the characters of every element with a textLength over it: each character
+    // after the element's first moves on by an equal share of the difference to their
+    // own advance (through its dx, or dy in vertical text).
+    static void SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
+                                  TLayoutClient& Client);
+
     // The text elements in layout order (own text first, then children, depth first),
     // each given its layout text with white space handled across their boundaries.
     void PrepareLayoutText(std::vector<TSVGCustomText*>& Elements);
