@@ -278,6 +278,9 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
         // of one element's characters measured as it is shaped, with its spacing.
         chars.clear();
         double natural = 0;
+        TSVGTextChunk* spanned = nullptr;
+        bool oneChunk = true;
+        TSVGCharChunk* following = nullptr;
         for (TSVGTextChunk& chunk : Chunks) {
             const int count = static_cast<int>(chunk.Chars.size());
             for (int i = 0; i < count;) {
@@ -295,11 +298,19 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
                             natural += style.WordSpacing;
                         chars.push_back(&chunk.Chars[i + k]);
                     }
+                    oneChunk = oneChunk && (!spanned || spanned == &chunk);
+                    spanned = &chunk;
+                    following = end < count ? &chunk.Chars[end] : nullptr;
                 }
                 i = end;
             }
         }
-        if (chars.size() < 2 || !std::isfinite(target) || !std::isfinite(natural))
+        // Characters of several chunks each keep their chunk's own placement.
+        if (chars.empty() || !oneChunk || !std::isfinite(target) || !std::isfinite(natural))
+            continue;
+        if (following)
+            chars.push_back(following);
+        if (chars.size() < 2)
             continue;
         const float share = static_cast<float>((target - natural) / double(chars.size() - 1));
         for (std::size_t k = 1; k < chars.size(); ++k)

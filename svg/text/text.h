@@ -44,9 +44,10 @@ public:
 private:
     class TLayoutClient;
 
-    // Spreads the characters of every element with a textLength over it: each character
-    // after the element's first moves on by an equal share of the difference to their
-    // own advance (through its dx, or dy in vertical text).
+    // Spreads the characters of every element with a textLength over it: the gaps between
+    // them (and to the next character of the chunk, when one follows) take equal shares
+    // of the difference to their own advance (through the dx of the character after the
+    // gap, or dy in vertical text). Characters in several chunks keep their places.
     static void SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
                                   TLayoutClient& Client);
 
