@@ -7,9 +7,11 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTransform>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velk {
 
@@ -49,6 +51,33 @@ bool IsUpright(char32_t Code)
            (Code >= 0xFFE0 && Code <= 0xFFE6) || (Code >= 0x20000 && Code <= 0x3FFFD);
 }
 
+// Letter spacing would tear apart the letters of the scripts that join them (and their
+// clusters): they take none.
+bool SpacesLetters(char32_t Code)
+{
+    switch (QChar::script(Code)) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Nko:
+    case QChar::Script_Manichaean:
+    case QChar::Script_PsalterPahlavi:
+    case QChar::Script_Mandaic:
+    case QChar::Script_Mongolian:
+    case QChar::Script_PhagsPa:
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Modi:
+    case QChar::Script_Sharada:
+    case QChar::Script_SylotiNagri:
+    case QChar::Script_Tirhuta:
+    case QChar::Script_Ogham:
+        return false;
+    default:
+        return true;
+    }
+}
+
 char32_t CodeAt(const QString& Text, int Index)
 {
     const QChar c = Text[Index];
@@ -62,10 +91,21 @@ struct TFontMetrics {
     double Ascent = 0;
     double Descent = 0; // positive below the baseline
     double XHeight = 0;
-    double UnderlinePos = 0; // positive below the baseline
-    double StrikeOutPos = 0; // positive above the baseline
-    double LineWidth = 0;
+    // Decoration lines: where their middles lie (positive below the baseline) and how
+    // thick they are.
+    double UnderlinePos = 0;
+    double UnderlineWidth = 0;
+    double StrikeOutPos = 0;
+    double StrikeOutWidth = 0;
 };
+
+// A signed 16-bit value of a font table, or Fallback where the table is too short.
+double TableValue(const QByteArray& Table, int Offset, double Fallback)
+{
+    if (Table.size() < Offset + 2)
+        return Fallback;
+    return qFromBigEndian<qint16>(Table.constData() + Offset);
+}
 
 TFontMetrics MetricsOf(const QFont& Font, double Size)
 {
@@ -73,9 +113,27 @@ TFontMetrics MetricsOf(const QFont& Font, double Size)
     font.setPointSizeF(ShapingSize);
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(TGlyphShaper::Device()));
     const double scale = Size / ShapingSize;
-    return TFontMetrics{metrics.ascent() * scale,      metrics.descent() * scale,
-                        metrics.xHeight() * scale,     metrics.underlinePos() * scale,
-                        metrics.strikeOutPos() * scale, metrics.lineWidth() * scale};
+    TFontMetrics m{metrics.ascent() * scale, metrics.descent() * scale, metrics.xHeight() * scale,
+                   metrics.underlinePos() * scale, metrics.lineWidth() * scale,
+                   -metrics.strikeOutPos() * scale, metrics.lineWidth() * scale};
+    // The font's own lines where it has them: Qt puts the line-through at a third of the
+    // ascent, not where the font says.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const double units = raw.unitsPerEm();
+    if (raw.isValid() && units > 0) {
+        const double toUser = Size / units;
+        const QByteArray os2 = raw.fontTable("OS/2");
+        const QByteArray post = raw.fontTable("post");
+        m.StrikeOutWidth = TableValue(os2, 26, m.StrikeOutWidth / toUser) * toUser;
+        m.StrikeOutPos = -TableValue(os2, 28, -m.StrikeOutPos / toUser) * toUser;
+        m.UnderlinePos = -TableValue(post, 8, -m.UnderlinePos / toUser) * toUser;
+        m.UnderlineWidth = TableValue(post, 10, m.UnderlineWidth / toUser) * toUser;
+        if (!(m.StrikeOutWidth > 0))
+            m.StrikeOutWidth = metrics.lineWidth() * scale;
+        if (!(m.UnderlineWidth > 0))
+            m.UnderlineWidth = metrics.lineWidth() * scale;
+    }
+    return m;
 }
 
 // How far the glyphs go down so that the baseline the style aligns sits on the pen.
@@ -134,7 +192,6 @@ struct TUnit {
     int Run = 0; // the element run of its first character
     double Left = 0; // user units on the shaped line, and its advance there
     double Advance = 0;
-    bool RightToLeft = false;
     int FirstRun = 0; // its glyph runs
     int RunCount = 0;
     double GlyphShift = 0; // shaping units from a glyph run's x to the line
@@ -236,9 +293,8 @@ public:
             unit.Start = first;
             unit.End = last + 1;
             unit.Run = RunOf[size_t(first)];
-            unit.Left = (std::min(shaped.StartX, shaped.EndX) + shift) / Scale;
-            unit.Advance = std::abs(shaped.EndX - shaped.StartX) / Scale;
-            unit.RightToLeft = shaped.EndX < shaped.StartX;
+            unit.Left = (shaped.Left + shift) / Scale;
+            unit.Advance = shaped.Advance / Scale;
             unit.FirstRun = firstRun + shaped.FirstRun;
             unit.RunCount = shaped.RunCount;
             unit.GlyphShift = shift;
@@ -273,6 +329,30 @@ struct TOpenLine {
 } // namespace
 
 QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
+{
+    // Every absolute position starts a part of its own, across the line too (a y in
+    // horizontal text, an x in vertical text): the part is shaped and aligned apart from
+    // what comes before it, as SVG 2 cuts text chunks and the reference renderings show.
+    const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
+    int start = 0;
+    for (int i = 1; i <= length; ++i) {
+        if (i < length) {
+            const TSVGCharChunk& c = Chunk.Chars[size_t(i)];
+            if (c.OnPath || !(c.XIsSpecified || c.YIsSpecified))
+                continue;
+        }
+        if (start == 0 && i == length)
+            return LayoutPart(Chunk, Pen);
+        TSVGTextChunk part;
+        part.Text = Chunk.Text.mid(start, i - start);
+        part.Chars.assign(Chunk.Chars.begin() + start, Chunk.Chars.begin() + i);
+        Pen = LayoutPart(part, Pen);
+        start = i;
+    }
+    return Pen;
+}
+
+QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
 {
     const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
     if (length == 0)
@@ -348,16 +428,19 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                                  ((orientation == ovAuto || orientation == ovNone) &&
                                   IsUpright(CodeAt(Chunk.Text, unit.Start)));
             if (upright) {
-                // Upright: centred on the vertical line, the top of the em box at the pen;
-                // a baseline shift moves it across the line.
+                // Upright: centred on the vertical line, the middle of its ascent and
+                // descent half an em below the pen; a baseline shift moves it across.
                 unit.Extent = run.Size;
                 unit.Angle = orientation == ov180Deg ? 180 : 0;
+                const double middle = (run.Metrics.Ascent - run.Metrics.Descent) / 2;
                 unit.GlyphOffset = QPointF(-unit.Advance / 2 + style.BaselineShift,
-                                           unit.Angle != 0 ? run.Size - run.Metrics.Ascent : run.Metrics.Ascent);
+                                           unit.Angle != 0 ? middle - run.Size / 2 : run.Size / 2 + middle);
             } else {
-                // Turned: the baseline runs down the line, the em box centred on it.
+                // Turned: the baseline runs down the line, the em box centred on it (the
+                // vertical line is the central baseline, whatever the alignment).
                 unit.Angle = orientation == ov270Deg ? 270 : 90;
-                unit.GlyphOffset = QPointF(0, (run.Metrics.Ascent - run.Metrics.Descent) / 2 + run.Offset);
+                unit.GlyphOffset =
+                    QPointF(0, (run.Metrics.Ascent - run.Metrics.Descent) / 2 - style.BaselineShift);
             }
         } else {
             unit.GlyphOffset = QPointF(0, run.Offset);
@@ -367,12 +450,16 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
             if (unit.Angle != 180)
                 unit.Extent = run.Size;
         }
-        double spacing = style.LetterSpacing;
-        if (Chunk.Text[unit.Start] == u' ')
-            spacing += style.WordSpacing;
-        if (!style.AutoKerning)
-            spacing += style.Kerning;
-        unit.Extent += spacing;
+        // Spacing goes between clusters: none after the chunk's last, and no letter
+        // spacing in the scripts whose letters join.
+        if (&unit != &units.back()) {
+            double spacing = SpacesLetters(CodeAt(Chunk.Text, unit.Start)) ? style.LetterSpacing : 0;
+            if (Chunk.Text[unit.Start] == u' ')
+                spacing += style.WordSpacing;
+            if (!style.AutoKerning)
+                spacing += style.Kerning;
+            unit.Extent += spacing;
+        }
         spaced = spaced || unit.Extent != unit.Advance;
     }
     // Where each unit starts along the line: as shaped, or, when spacing or turned glyphs
@@ -463,12 +550,19 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
     }
 
     // The outlines, the decorations and the pens.
-    TOpenLine lines[3];
-    const auto flush = [&](TOpenLine& Line) {
-        if (Line.Owner && Line.X1 > Line.X0)
-            FClient.OutlineOf(Line.Owner).addRect(QRectF(Line.X0, Line.Top, Line.X1 - Line.X0, Line.Height));
-        Line.Owner = nullptr;
+    TOpenLine lines[3]; // underline, overline, line-through
+    const auto lineOutline = [&](int Kind, TSVGCustomText* Owner) -> QPainterPath& {
+        return Kind == 2 ? FClient.LineThroughOf(Owner) : FClient.OutlineOf(Owner);
     };
+    const auto flush = [&](int Kind) {
+        TOpenLine& line = lines[Kind];
+        if (line.Owner && line.X1 > line.X0)
+            lineOutline(Kind, line.Owner).addRect(QRectF(line.X0, line.Top, line.X1 - line.X0, line.Height));
+        line.Owner = nullptr;
+    };
+    // The pen after a unit: on a path, past its advance along the path; otherwise the
+    // farthest point of the line reached so far, in the direction of the text.
+    double reached = rightToLeft ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     const auto penAfter = [&](const TUnit& Unit) {
         if (!Unit.Aligned) {
             const double radians = Unit.Angle * M_PI / 180;
@@ -476,9 +570,11 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
         }
         if (vertical)
             return QPointF(Unit.X, Unit.Y + Unit.Extent);
-        return QPointF(Unit.RightToLeft ? Unit.X : Unit.X + Unit.Extent, Unit.Y);
+        reached = rightToLeft ? std::min(reached, Unit.X) : std::max(reached, Unit.X + Unit.Extent);
+        return QPointF(reached, Unit.Y);
     };
     const double toUser = 1 / scale;
+    QPointF pen = Pen;
     for (size_t u = 0; u < units.size(); ++u) {
         const TUnit& unit = units[u];
         const TElementRun& run = runs[size_t(unit.Run)];
@@ -497,7 +593,7 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                 const QList<QPointF> positions = glyphRun.positions();
                 const double baseline = shaping.Baselines[size_t(r)];
                 for (qsizetype g = 0; g < indexes.size(); ++g) {
-                    const QPainterPath glyph = font.pathForGlyph(indexes[g]);
+                    const QPainterPath& glyph = FOutlines.Outline(font, indexes[g]);
                     if (glyph.isEmpty())
                         continue;
                     QTransform transform = place;
@@ -514,24 +610,25 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                 if (IsValidSize(ownerSize)) {
                     const TFontMetrics m = MetricsOf(ownerStyle.Font, ownerSize);
                     const bool has[3] = {style.Underline, style.Overline, style.LineThrough};
-                    const double centre[3] = {m.UnderlinePos, -m.Ascent + m.LineWidth / 2, -m.StrikeOutPos};
+                    const double centre[3] = {m.UnderlinePos, -m.Ascent + m.UnderlineWidth / 2, m.StrikeOutPos};
+                    const double width[3] = {m.UnderlineWidth, m.UnderlineWidth, m.StrikeOutWidth};
                     const double x0 = unit.X;
                     const double x1 = unit.X + unit.Extent;
                     for (int k = 0; k < 3; ++k) {
                         if (!has[k])
                             continue;
-                        const double top = unit.Y + centre[k] - m.LineWidth / 2;
+                        const double top = unit.Y + centre[k] - width[k] / 2;
                         TOpenLine& line = lines[k];
                         if (unit.Angle != 0) {
-                            flush(line);
+                            flush(k);
                             QTransform turn;
                             turn.translate(unit.X, unit.Y);
                             turn.rotate(unit.Angle);
-                            const QRectF box(0, top - unit.Y, unit.Extent, m.LineWidth);
+                            const QRectF box(0, top - unit.Y, unit.Extent, width[k]);
                             QPainterPath path;
                             path.addPolygon(turn.map(QPolygonF(box)));
                             path.closeSubpath();
-                            FClient.OutlineOf(style.DecorationOwner).addPath(path);
+                            lineOutline(k, style.DecorationOwner).addPath(path);
                             continue;
                         }
                         const double tolerance = 1e-3 * ownerSize;
@@ -541,18 +638,19 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                             line.X1 = std::max(line.X1, x1);
                             continue;
                         }
-                        flush(line);
-                        line = TOpenLine{style.DecorationOwner, top, m.LineWidth, x0, x1};
+                        flush(k);
+                        line = TOpenLine{style.DecorationOwner, top, width[k], x0, x1};
                     }
                 }
             }
         }
+        pen = penAfter(unit);
         if (u + 1 == units.size() || units[u + 1].Run != unit.Run)
-            FClient.PenMoved(run.Element, penAfter(unit));
+            FClient.PenMoved(run.Element, pen);
     }
-    for (TOpenLine& line : lines)
-        flush(line);
-    return penAfter(units.back());
+    for (int k = 0; k < 3; ++k)
+        flush(k);
+    return pen;
 }
 
 void TSVGGlyphLayout::MeasureAdvances(const QString& Text, const TSVGGlyphStyle& Style, std::vector<float>& Advances)
