@@ -1,0 +1,140 @@
+#include "svg/text/path_walk.h"
+
+#include "graphics/geometry/path_data.h"
+#include "graphics/geometry/path_math.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velk {
+
+namespace {
+
+// Points curves may add beyond one per entry: past them a curve is a single line, so a
+// path of a million long curves costs tens of megabytes, not gigabytes.
+constexpr int CurvePointBudget = 1 << 21;
+// Nor is one curve cut into more lines than this.
+constexpr int MaxCurveSegments = 10000;
+
+bool IsFinitePoint(const TPointF& P)
+{
+    return std::isfinite(P.X) && std::isfinite(P.Y);
+}
+
+} // namespace
+
+void TSVGPathWalk::Clear()
+{
+    FPoints.clear();
+    FDistances.clear();
+}
+
+void TSVGPathWalk::AddPoint(const TPointF& P, bool StartsSubpath)
+{
+    double length = 0;
+    if (!StartsSubpath && !FPoints.empty()) {
+        length = std::hypot(double(P.X) - FPoints.back().X, double(P.Y) - FPoints.back().Y);
+        // A segment from or to a point that is not a number takes no distance, so the
+        // search never lands on it.
+        if (!std::isfinite(length))
+            length = 0;
+    }
+    FDistances.push_back(FDistances.empty() ? length : FDistances.back() + length);
+    FPoints.push_back(P);
+}
+
+void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, int& Budget)
+{
+    // Wang's bound: n lines keep within the tolerance of the curve when n^2 is at least
+    // 3/4 of the larger second difference of the controls over the tolerance.
+    const auto secondDifference = [](const TPointF& A, const TPointF& B, const TPointF& C) {
+        return std::hypot(double(A.X) - 2.0 * B.X + C.X, double(A.Y) - 2.0 * B.Y + C.Y);
+    };
+    const double dd = std::max(secondDifference(P0, P1, P2), secondDifference(P1, P2, P3));
+    const double wanted = std::ceil(std::sqrt(0.75 * dd / FlattenTolerance));
+    int count = 1;
+    if (wanted > 1 && Budget > 0) // false for NaN
+        count = int(std::min({wanted, double(MaxCurveSegments), double(Budget)}));
+    Budget -= count - 1;
+    const path_math::TCubic cubic{P0, P1, P2, P3};
+    for (int step = 1; step <= count; ++step)
+        AddPoint(path_math::CubicPoint(cubic, step, count), false);
+}
+
+void TSVGPathWalk::Assign(const TVelkPathData& Path, const TMatrix& Matrix)
+{
+    Clear();
+    FPoints.reserve(std::size_t(Path.Count()));
+    FDistances.reserve(std::size_t(Path.Count()));
+    int budget = CurvePointBudget;
+    const auto place = [&](const TPointF& P) { return PointTimesMatrix(P, Matrix); };
+    // A subpath's first point is added with its first segment, so a lone move (or a
+    // path of one point) leaves nothing to walk.
+    TPointF current = place({});
+    TPointF start = current;
+    bool open = false;
+    const auto segmentFromCurrent = [&] {
+        if (!open) {
+            AddPoint(current, true);
+            open = true;
+        }
+    };
+    for (int i = 0; i < Path.Count(); ++i) {
+        const TVelkPathPoint& e = Path.GetPoint(i);
+        switch (e.Kind) {
+        case ppMoveTo:
+            current = start = place(e.Point);
+            open = false;
+            break;
+        case ppLineTo:
+            segmentFromCurrent();
+            current = place(e.Point);
+            AddPoint(current, false);
+            break;
+        case ppCurveTo: {
+            segmentFromCurrent();
+            // A curve is three entries; a truncated one ends at its last entry.
+            const int last = std::min(i + 2, Path.Count() - 1);
+            const TPointF p1 = place(e.Point);
+            const TPointF p2 = place(Path.GetPoint(std::min(i + 1, last)).Point);
+            const TPointF p3 = place(Path.GetPoint(last).Point);
+            if (IsFinitePoint(current) && IsFinitePoint(p1) && IsFinitePoint(p2) && IsFinitePoint(p3))
+                AddCubic(current, p1, p2, p3, budget);
+            else
+                AddPoint(p3, false);
+            current = p3;
+            i = last;
+            break;
+        }
+        case ppClose:
+            if (open)
+                AddPoint(start, false);
+            current = start;
+            break;
+        }
+    }
+    if (Length() <= 0)
+        Clear();
+}
+
+bool TSVGPathWalk::PointAt(double Distance, TPointF& Point, float& Angle) const
+{
+    const double length = Length();
+    if (!(length > 0 && Distance >= 0 && Distance <= length))
+        return false;
+    // The segment that reaches Distance: the first point at or past it ends it, so the
+    // segment has a length (a gap between subpaths has none) and starts before Distance.
+    // At 0, the first segment with a length.
+    const auto end = Distance > 0 ? std::lower_bound(FDistances.begin(), FDistances.end(), Distance)
+                                  : std::upper_bound(FDistances.begin(), FDistances.end(), 0.0);
+    const std::size_t i = std::size_t(end - FDistances.begin());
+    const TPointF& a = FPoints[i - 1];
+    const TPointF& b = FPoints[i];
+    const double t = (Distance - FDistances[i - 1]) / (FDistances[i] - FDistances[i - 1]);
+    Point = {float(a.X + (double(b.X) - a.X) * t), float(a.Y + (double(b.Y) - a.Y) * t)};
+    Angle = float(std::atan2(double(b.Y) - a.Y, double(b.X) - a.X) * 180 / std::numbers::pi);
+    return true;
+}
+
+} // namespace velk
