@@ -1,0 +1,130 @@
+#include "svg/text/glyph_shaping.h"
+
+#include <QImage>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+
+namespace velk {
+
+namespace {
+
+// True when two glyph runs share a glyph (the same font, index and place): Qt gives the
+// whole of a ligature or conjunct to each character range that touches it.
+bool SharesGlyph(const QGlyphRun& A, const QGlyphRun& B)
+{
+    if (A.rawFont() != B.rawFont())
+        return false;
+    const QList<quint32> indexesA = A.glyphIndexes();
+    const QList<QPointF> positionsA = A.positions();
+    const QList<quint32> indexesB = B.glyphIndexes();
+    const QList<QPointF> positionsB = B.positions();
+    for (qsizetype i = 0; i < indexesA.size(); ++i)
+        for (qsizetype j = 0; j < indexesB.size(); ++j)
+            if (indexesA[i] == indexesB[j] && positionsA[i] == positionsB[j])
+                return true;
+    return false;
+}
+
+} // namespace
+
+const QPaintDevice* TGlyphShaper::Device()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dotsPerMeter = qRound(72 / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+void TGlyphShaper::Shape(const QString& Text, const std::vector<TShapedRange>& Ranges, bool RightToLeft,
+                         bool PerCluster)
+{
+    FUnits.clear();
+    FRuns.clear();
+    FAdvance = 0;
+    FBaseline = 0;
+    if (Text.isEmpty() || Ranges.empty())
+        return;
+
+    QTextLayout layout(Text, Ranges.front().Font, const_cast<QPaintDevice*>(Device()));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    QList<QTextLayout::FormatRange> formats;
+    formats.reserve(qsizetype(Ranges.size()));
+    for (const TShapedRange& range : Ranges) {
+        QTextLayout::FormatRange format;
+        format.start = range.Start;
+        format.length = range.End - range.Start;
+        format.format.setFont(range.Font, QTextCharFormat::FontPropertiesAll);
+        formats.append(format);
+    }
+    layout.setFormats(formats);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    line.setPosition(QPointF(0, 0));
+    FAdvance = line.horizontalAdvance();
+    FBaseline = line.ascent();
+
+    if (!PerCluster) {
+        for (const TShapedRange& range : Ranges)
+            AddUnit(line, range.Start, range.End, false);
+        return;
+    }
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, Text);
+    int start = 0;
+    while (start < Text.size()) {
+        int end = int(graphemes.toNextBoundary());
+        if (end <= start)
+            end = int(Text.size());
+        AddUnit(line, start, end, true);
+        start = end;
+    }
+}
+
+void TGlyphShaper::AddUnit(const QTextLine& Line, int Start, int End, bool MergeShared)
+{
+    const QList<QGlyphRun> runs = Line.glyphRuns(Start, End - Start);
+    if (MergeShared && !FUnits.empty() && !runs.isEmpty()) {
+        TShapedUnit& last = FUnits.back();
+        for (int i = last.FirstRun; i < last.FirstRun + last.RunCount; ++i) {
+            if (SharesGlyph(FRuns[size_t(i)], runs.front())) {
+                // One cluster: the earlier unit takes the characters, and the glyphs it
+                // does not hold yet.
+                last.End = End;
+                last.EndX = Line.cursorToX(End - 1, QTextLine::Trailing);
+                for (const QGlyphRun& run : runs) {
+                    bool shared = false;
+                    for (int j = last.FirstRun; j < last.FirstRun + last.RunCount && !shared; ++j)
+                        shared = SharesGlyph(FRuns[size_t(j)], run);
+                    if (!shared) {
+                        FRuns.push_back(run);
+                        ++last.RunCount;
+                    }
+                }
+                return;
+            }
+        }
+    }
+    TShapedUnit unit;
+    unit.Start = Start;
+    unit.End = End;
+    unit.StartX = Line.cursorToX(Start, QTextLine::Leading);
+    unit.EndX = Line.cursorToX(End - 1, QTextLine::Trailing);
+    unit.FirstRun = int(FRuns.size());
+    unit.RunCount = int(runs.size());
+    FRuns.insert(FRuns.end(), runs.begin(), runs.end());
+    FUnits.push_back(unit);
+}
+
+} // namespace velk

@@ -1,0 +1,266 @@
+#include "svg/text/text.h"
+
+#include "graphics/backend/font.h"
+#include "svg/document/document.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace velk {
+
+namespace {
+
+// Font sizes beyond this are laid out at it: a glyph a million units high is already
+// far outside any drawing, and larger ones only overflow the outline arithmetic.
+constexpr float MaxFontSize = 1e6f;
+
+QFont::Weight GlyphWeight(TSVGFontWeight Weight)
+{
+    switch (Weight) {
+    case fw100:
+        return QFont::Thin;
+    case fw200:
+        return QFont::ExtraLight;
+    case fw300:
+    case fwLighter:
+        return QFont::Light;
+    case fw500:
+        return QFont::Medium;
+    case fw600:
+        return QFont::DemiBold;
+    case fw700:
+    case fwBold:
+    case fwBolder:
+        return QFont::Bold;
+    case fw800:
+        return QFont::ExtraBold;
+    case fw900:
+        return QFont::Black;
+    default:
+        return QFont::Normal;
+    }
+}
+
+// The family list with the generic families as the canvas font maps them (one without
+// a mapping is left to the system: fontconfig knows those names). Families that are not
+// installed are left out; with none left, the family mapped to "default" (else
+// sans-serif) stands in, as it does for the canvas font.
+QStringList GlyphFamilies(const TSVGFont& Font)
+{
+    static const QStringList Generic{QStringLiteral("serif"), QStringLiteral("sans-serif"),
+                                     QStringLiteral("monospace"), QStringLiteral("cursive"),
+                                     QStringLiteral("fantasy")};
+    const auto generic = [](const QString& Key) {
+        const QString mapped = TVelkGPFont::GenericFamily(Key);
+        return mapped.isEmpty() ? Key : mapped;
+    };
+    QStringList families;
+    const TStringList& names = *Font.Families();
+    for (int i = 0; i < names.Count(); ++i) {
+        const QString name = names[i];
+        if (Generic.contains(name, Qt::CaseInsensitive))
+            families.append(generic(name.toLower()));
+        else if (TVelkGPFont::IsFontFamilyAvailable(name))
+            families.append(name);
+    }
+    if (families.isEmpty()) {
+        const QString fallback = TVelkGPFont::GenericFamily(QStringLiteral("default"));
+        families.append(fallback.isEmpty() ? generic(QStringLiteral("sans-serif")) : fallback);
+    }
+    return families;
+}
+
+// The shift of the element's own baseline-shift, in user units (positive raises).
+float OwnBaselineShift(const TSVGCustomText& Element, float Size)
+{
+    if (Element.IsInherited(ipBaselineShift))
+        return 0;
+    const TSVGBaselineShiftLength& shift = Element.BaselineShift();
+    switch (shift.Shift()) {
+    case bsSubscript:
+        return -0.2f * Size;
+    case bsSuperscript:
+        return 0.4f * Size;
+    case bsPercentage:
+        return shift.Raw() * Size;
+    case bsLength:
+        return shift.Value();
+    default:
+        return 0;
+    }
+}
+
+float SpacingValue(const TSVGStylePropertyAutoLength& Length)
+{
+    const float value = Length.Automatic() ? 0 : Length.Value();
+    return std::isfinite(value) ? value : 0;
+}
+
+} // namespace
+
+// The text elements' side of one layout: the styles, made once per element, and the
+// outlines the glyph layout fills.
+class TSVGText::TLayoutClient final : public TSVGGlyphLayout::TClient {
+public:
+    const TSVGGlyphStyle& StyleOf(const TSVGCustomText* Element) override
+    {
+        auto found = FStyles.find(Element);
+        if (found == FStyles.end())
+            found = FStyles.emplace(Element, MakeGlyphStyle(*Element)).first;
+        return found->second;
+    }
+    QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
+    void PenMoved(TSVGCustomText* /*Element*/, QPointF /*Pen*/) override {}
+
+    const std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() const { return FOutlines; }
+
+private:
+    std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
+    std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
+};
+
+const TClassInfo& TSVGText::StaticClass()
+{
+    static const TClassInfo info(QStringLiteral("TSVGText"), &TSVGCustomText::StaticClass(),
+                                 &CreateInstance<TSVGText>);
+    return info;
+}
+
+std::unique_ptr<TSVGElement> TSVGText::Create(TSVGDocument* aOwner) const
+{
+    return std::make_unique<TSVGText>(aOwner);
+}
+
+TSVGElementTypes TSVGText::ChildSVGTypes() const
+{
+    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTextPath, etTRef};
+}
+
+// --- Layout ---
+
+void TSVGText::PrepareLayoutText(std::vector<TSVGCustomText*>& Elements)
+{
+    // Default white space collapses across element boundaries: a space directly after
+    // another one (of any element) goes, and so do spaces at the start and the end.
+    bool afterSpace = true;
+    const std::function<void(TSVGCustomText&)> visit = [&](TSVGCustomText& Element) {
+        Elements.push_back(&Element);
+        const QString raw = Element.GetText();
+        QString& text = Element.FLayoutText;
+        text.clear();
+        text.reserve(raw.size());
+        const bool preserve = Element.PreservesSpace();
+        for (QChar ch : raw) {
+            if (ch == u'\n' || ch == u'\r') {
+                if (!preserve)
+                    continue;
+                ch = u' ';
+            }
+            if (ch == u'\t')
+                ch = u' ';
+            if (ch == u' ' && afterSpace && !preserve)
+                continue;
+            text += ch;
+            afterSpace = ch == u' ';
+        }
+        for (TSVGElement* child : Element.Items())
+            if (auto* inner = dynamic_cast<TSVGCustomText*>(child); inner && inner->IsDisplayed())
+                visit(*inner);
+    };
+    visit(*this);
+    // Trailing spaces of default text go, up to the first other character.
+    for (auto it = Elements.rbegin(); it != Elements.rend(); ++it) {
+        QString& text = (*it)->FLayoutText;
+        if (text.isEmpty())
+            continue;
+        if ((*it)->PreservesSpace())
+            break;
+        while (!text.isEmpty() && text.back() == u' ')
+            text.chop(1);
+        if (!text.isEmpty())
+            break;
+    }
+}
+
+TSVGTextChunks TSVGText::BuildChunks()
+{
+    std::vector<TSVGCustomText*> elements;
+    PrepareLayoutText(elements);
+    TSVGTextChunks chunks;
+    BuildTextChunks(chunks);
+    return chunks;
+}
+
+void TSVGText::UpdateTextShapes()
+{
+    if (!FLayoutChanged)
+        return;
+    // Cleared first: whatever the layout asks of the elements must not start another.
+    FLayoutChanged = false;
+    std::vector<TSVGCustomText*> elements;
+    PrepareLayoutText(elements);
+    for (TSVGCustomText* element : elements) {
+        element->ShapePath().Clear();
+        element->MarkShapeChanged();
+    }
+    TSVGTextChunks chunks;
+    BuildTextChunks(chunks);
+    TLayoutClient client;
+    TSVGGlyphLayout layout(client);
+    QPointF pen(0, 0);
+    for (const TSVGTextChunk& chunk : chunks)
+        pen = layout.LayoutChunk(chunk, pen);
+    for (const auto& [element, outline] : client.Outlines())
+        if (!outline.isEmpty())
+            element->ShapePath().AddQPainterPath(outline);
+}
+
+TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element)
+{
+    TSVGGlyphStyle style;
+    const TSVGFont& font = Element.GetFont();
+    float size = Element.FontSize();
+    if (!std::isfinite(size) || size <= 0)
+        size = 1; // its characters are clipped (AppendChars); the layout still measures them
+    size = std::min(size, MaxFontSize);
+    QFont& qfont = style.Font;
+    qfont.setFamilies(GlyphFamilies(font));
+    qfont.setPointSizeF(size);
+    qfont.setWeight(GlyphWeight(font.Weight()));
+    qfont.setItalic(font.Style().Contains(fsItalic));
+    qfont.setHintingPreference(QFont::PreferNoHinting);
+    if (font.FontVariant() == fvSmallCaps)
+        qfont.setCapitalization(QFont::SmallCaps);
+    style.LetterSpacing = SpacingValue(Element.LetterSpacing());
+    style.WordSpacing = SpacingValue(Element.WordSpacing());
+    const TSVGStylePropertyAutoLength& kerning = Element.Kerning();
+    style.AutoKerning = kerning.Automatic();
+    style.Kerning = SpacingValue(kerning);
+    qfont.setKerning(style.AutoKerning);
+    // A baseline shift moves the baseline of the element and of everything inside it.
+    for (const TSVGCustomText* e = &Element; e; e = e->TextParent())
+        style.BaselineShift += OwnBaselineShift(*e, std::min(e->FontSize(), MaxFontSize));
+    if (!std::isfinite(style.BaselineShift))
+        style.BaselineShift = 0;
+    style.DominantBaseline = Element.DominantBaseline();
+    style.AlignmentBaseline = Element.AlignmentBaseline();
+    // The decoration lines belong to the nearest element that declares them.
+    style.Underline = font.Style().Contains(fsUnderline);
+    style.LineThrough = font.Style().Contains(fsStrikeOut);
+    style.Overline = font.ExtendStyles().Contains(fsOverline);
+    if (style.Underline || style.LineThrough || style.Overline) {
+        const TSVGCustomText* owner = &Element;
+        while (owner->IsInherited(ipTextDecoration) && owner->TextParent())
+            owner = owner->TextParent();
+        style.DecorationOwner = const_cast<TSVGCustomText*>(owner);
+    }
+    style.Vertical = Element.IsVerticalText();
+    style.OrientationVertical = Element.GlyphOrientationVertical();
+    style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
+    style.RightToLeft = Element.Direction() == dirRightToLeft;
+    style.Anchor = Element.TextAlign();
+    return style;
+}
+
+} // namespace velk
