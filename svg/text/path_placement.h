@@ -18,6 +18,13 @@ namespace velk {
 
 class TSVGPathWalk;
 
+// The advance of a cluster along the path: its glyphs' advance as shaped, and the
+// spacing (letter, word, kerning) that follows it.
+struct TSVGPathAdvance {
+    float Glyph = 0;
+    float Spacing = 0;
+};
+
 struct TSVGPathPlacement {
     double StartOffset = 0; // user units along the path
     // The share of the run's whole advance that comes before StartOffset: 0 for
@@ -25,12 +32,16 @@ struct TSVGPathPlacement {
     double AnchorShare = 0;
 };
 
-// Places Chars along Walk. Advances[i] is the advance of the cluster Chars[i] starts,
-// spacing included, 0 for the other characters of a cluster (a character past the end of
-// Advances advances by 0). Every record gets X, Y, XIsSpecified, YIsSpecified and OnPath,
-// its rotate added to the path's direction, DX and DY 0 (spent here); a cluster off the
-// path is IsClipped. The characters of a cluster share the place of its first.
+// Places Chars along Walk. Advances[i] is the advance of the cluster Chars[i] starts, all
+// 0 for the other characters of a cluster (and for characters past the end of Advances).
+// Every record gets X, Y, XIsSpecified, YIsSpecified and OnPath, its rotate added to the
+// path's direction (the glyph turned about its origin, X and Y still its middle), DX and
+// DY 0 (spent here); the characters of a cluster share the place of its first.
+//
+// A cluster off the path is IsClipped (one clipped already stays so) and ends where text after the path goes on: from
+// the last cluster placed, its advance further along the x axis (before any, the path's
+// start), upright. So the pen after the run is there, as SVG renderers continue it.
 void PlaceOnPath(const TSVGPathWalk& Walk, const TSVGPathPlacement& Placement, std::span<TSVGCharChunk> Chars,
-                 std::span<const float> Advances);
+                 std::span<const TSVGPathAdvance> Advances);
 
 } // namespace velk
