@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velk {
 
@@ -134,7 +135,6 @@ struct TUnit {
     int Run = 0; // the element run of its first character
     double Left = 0; // user units on the shaped line, and its advance there
     double Advance = 0;
-    bool RightToLeft = false;
     int FirstRun = 0; // its glyph runs
     int RunCount = 0;
     double GlyphShift = 0; // shaping units from a glyph run's x to the line
@@ -236,9 +236,8 @@ public:
             unit.Start = first;
             unit.End = last + 1;
             unit.Run = RunOf[size_t(first)];
-            unit.Left = (std::min(shaped.StartX, shaped.EndX) + shift) / Scale;
-            unit.Advance = std::abs(shaped.EndX - shaped.StartX) / Scale;
-            unit.RightToLeft = shaped.EndX < shaped.StartX;
+            unit.Left = (shaped.Left + shift) / Scale;
+            unit.Advance = shaped.Advance / Scale;
             unit.FirstRun = firstRun + shaped.FirstRun;
             unit.RunCount = shaped.RunCount;
             unit.GlyphShift = shift;
@@ -469,6 +468,9 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
             FClient.OutlineOf(Line.Owner).addRect(QRectF(Line.X0, Line.Top, Line.X1 - Line.X0, Line.Height));
         Line.Owner = nullptr;
     };
+    // The pen after a unit: on a path, past its advance along the path; otherwise the
+    // farthest point of the line reached so far, in the direction of the text.
+    double reached = rightToLeft ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     const auto penAfter = [&](const TUnit& Unit) {
         if (!Unit.Aligned) {
             const double radians = Unit.Angle * M_PI / 180;
@@ -476,9 +478,11 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
         }
         if (vertical)
             return QPointF(Unit.X, Unit.Y + Unit.Extent);
-        return QPointF(Unit.RightToLeft ? Unit.X : Unit.X + Unit.Extent, Unit.Y);
+        reached = rightToLeft ? std::min(reached, Unit.X) : std::max(reached, Unit.X + Unit.Extent);
+        return QPointF(reached, Unit.Y);
     };
     const double toUser = 1 / scale;
+    QPointF pen = Pen;
     for (size_t u = 0; u < units.size(); ++u) {
         const TUnit& unit = units[u];
         const TElementRun& run = runs[size_t(unit.Run)];
@@ -497,7 +501,7 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                 const QList<QPointF> positions = glyphRun.positions();
                 const double baseline = shaping.Baselines[size_t(r)];
                 for (qsizetype g = 0; g < indexes.size(); ++g) {
-                    const QPainterPath glyph = font.pathForGlyph(indexes[g]);
+                    const QPainterPath& glyph = FOutlines.Outline(font, indexes[g]);
                     if (glyph.isEmpty())
                         continue;
                     QTransform transform = place;
@@ -547,12 +551,13 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                 }
             }
         }
+        pen = penAfter(unit);
         if (u + 1 == units.size() || units[u + 1].Run != unit.Run)
-            FClient.PenMoved(run.Element, penAfter(unit));
+            FClient.PenMoved(run.Element, pen);
     }
     for (TOpenLine& line : lines)
         flush(line);
-    return penAfter(units.back());
+    return pen;
 }
 
 void TSVGGlyphLayout::MeasureAdvances(const QString& Text, const TSVGGlyphStyle& Style, std::vector<float>& Advances)

@@ -9,6 +9,7 @@
 //   for (const TSVGTextChunk& chunk : chunks)
 //       pen = layout.LayoutChunk(chunk, pen);
 
+#include "svg/text/glyph_outline_cache.h"
 #include "svg/text/text_chunks.h"
 #include "svg/values/keyword_forms.h"
 #include "svg/values/keywords.h"
@@ -80,6 +81,7 @@ public:
 
 private:
     TClient& FClient;
+    TGlyphOutlineCache FOutlines; // for the layout's chunks
 };
 
 } // namespace velk

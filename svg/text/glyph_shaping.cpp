@@ -1,6 +1,7 @@
 #include "svg/text/glyph_shaping.h"
 
 #include <QImage>
+#include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 
@@ -79,6 +80,7 @@ void TGlyphShaper::Shape(const QString& Text, const std::vector<TShapedRange>& R
     if (!PerCluster) {
         for (const TShapedRange& range : Ranges)
             AddUnit(line, range.Start, range.End, false);
+        MeasureRanges();
         return;
     }
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, Text);
@@ -90,6 +92,7 @@ void TGlyphShaper::Shape(const QString& Text, const std::vector<TShapedRange>& R
         AddUnit(line, start, end, true);
         start = end;
     }
+    MeasureClusters(RightToLeft);
 }
 
 void TGlyphShaper::AddUnit(const QTextLine& Line, int Start, int End, bool MergeShared)
@@ -102,7 +105,6 @@ void TGlyphShaper::AddUnit(const QTextLine& Line, int Start, int End, bool Merge
                 // One cluster: the earlier unit takes the characters, and the glyphs it
                 // does not hold yet.
                 last.End = End;
-                last.EndX = Line.cursorToX(End - 1, QTextLine::Trailing);
                 for (const QGlyphRun& run : runs) {
                     bool shared = false;
                     for (int j = last.FirstRun; j < last.FirstRun + last.RunCount && !shared; ++j)
@@ -119,12 +121,72 @@ void TGlyphShaper::AddUnit(const QTextLine& Line, int Start, int End, bool Merge
     TShapedUnit unit;
     unit.Start = Start;
     unit.End = End;
-    unit.StartX = Line.cursorToX(Start, QTextLine::Leading);
-    unit.EndX = Line.cursorToX(End - 1, QTextLine::Trailing);
     unit.FirstRun = int(FRuns.size());
     unit.RunCount = int(runs.size());
     FRuns.insert(FRuns.end(), runs.begin(), runs.end());
     FUnits.push_back(unit);
+}
+
+void TGlyphShaper::MeasureRanges()
+{
+    for (TShapedUnit& unit : FUnits) {
+        double left = 0;
+        double right = 0;
+        bool any = false;
+        for (int r = unit.FirstRun; r < unit.FirstRun + unit.RunCount; ++r) {
+            const QGlyphRun& run = FRuns[size_t(r)];
+            const QList<QPointF> positions = run.positions();
+            const QList<QPointF> advances =
+                run.rawFont().advancesForGlyphIndexes(run.glyphIndexes(), QRawFont::UseDesignMetrics);
+            for (qsizetype g = 0; g < positions.size(); ++g) {
+                const double x = positions[g].x();
+                left = any ? std::min(left, x) : x;
+                right = any ? std::max(right, x + advances[g].x()) : x + advances[g].x();
+                any = true;
+            }
+        }
+        unit.Left = left;
+        unit.Advance = right - left;
+    }
+}
+
+void TGlyphShaper::MeasureClusters(bool RightToLeft)
+{
+    // A cluster's left end is its leftmost glyph origin; in visual order, each advance
+    // runs to the next cluster's left end, the last one's to the end of the line.
+    std::vector<int> order;
+    order.reserve(FUnits.size());
+    std::vector<bool> placed(FUnits.size(), false);
+    for (size_t u = 0; u < FUnits.size(); ++u) {
+        TShapedUnit& unit = FUnits[u];
+        bool any = false;
+        for (int r = unit.FirstRun; r < unit.FirstRun + unit.RunCount; ++r) {
+            for (const QPointF& position : FRuns[size_t(r)].positions()) {
+                unit.Left = any ? std::min(unit.Left, position.x()) : position.x();
+                any = true;
+            }
+        }
+        if (any)
+            order.push_back(int(u));
+        placed[u] = any;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int A, int B) { return FUnits[size_t(A)].Left < FUnits[size_t(B)].Left; });
+    for (size_t i = 0; i < order.size(); ++i) {
+        TShapedUnit& unit = FUnits[size_t(order[i])];
+        const double next = i + 1 < order.size() ? FUnits[size_t(order[i + 1])].Left : FAdvance;
+        unit.Advance = std::max(0.0, next - unit.Left);
+    }
+    // A cluster without glyphs takes no room, at the pen of the one before it.
+    for (size_t u = 0; u < FUnits.size(); ++u) {
+        TShapedUnit& unit = FUnits[u];
+        if (placed[u])
+            continue;
+        const TShapedUnit* previous = u > 0 ? &FUnits[u - 1] : nullptr;
+        unit.Left = !previous ? (RightToLeft ? FAdvance : 0)
+                              : (RightToLeft ? previous->Left : previous->Left + previous->Advance);
+        unit.Advance = 0;
+    }
 }
 
 } // namespace velk

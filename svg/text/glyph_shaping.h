@@ -28,10 +28,11 @@ struct TShapedRange {
 struct TShapedUnit {
     int Start = 0; // characters [Start, End) of the shaped text, in logical order
     int End = 0;
-    // Where the unit's first character starts and its last ends on the line (shaping
-    // units): StartX > EndX for right-to-left text.
-    double StartX = 0;
-    double EndX = 0;
+    // Its place on the line (shaping units): the left end (the leftmost glyph origin)
+    // and the advance. A cluster's advance runs to the next cluster on the line (so the
+    // font's kerning stays in it); a range's is the nominal one of its glyphs.
+    double Left = 0;
+    double Advance = 0;
     int FirstRun = 0; // its glyphs: Runs[FirstRun, FirstRun + RunCount) of the shaper
     int RunCount = 0;
 };
@@ -54,6 +55,8 @@ public:
 
 private:
     void AddUnit(const QTextLine& Line, int Start, int End, bool MergeShared);
+    void MeasureRanges();
+    void MeasureClusters(bool RightToLeft);
 
     std::vector<TShapedUnit> FUnits;
     std::vector<QGlyphRun> FRuns;
