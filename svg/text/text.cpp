@@ -46,8 +46,13 @@ QFont::Weight GlyphWeight(TSVGFontWeight Weight)
 // a mapping is left to the system: fontconfig knows those names). Families that are not
 // installed are left out; with none left, the family mapped to "default" (else
 // sans-serif) stands in, as it does for the canvas font.
-QStringList GlyphFamilies(const TSVGFont& Font)
+QStringList GlyphFamilies(const TSVGGraphicElement& Element)
 {
+    // An element that inherits font-family has only the resolved name; the list is the
+    // declaring ancestor's.
+    const TSVGGraphicElement* declaring = &Element;
+    while (declaring->IsInherited(ipFontFamily) && declaring->GetGraphicParent())
+        declaring = declaring->GetGraphicParent();
     static const QStringList Generic{QStringLiteral("serif"), QStringLiteral("sans-serif"),
                                      QStringLiteral("monospace"), QStringLiteral("cursive"),
                                      QStringLiteral("fantasy")};
@@ -56,7 +61,7 @@ QStringList GlyphFamilies(const TSVGFont& Font)
         return mapped.isEmpty() ? Key : mapped;
     };
     QStringList families;
-    const TStringList& names = *Font.Families();
+    const TStringList& names = *declaring->GetFont().Families();
     for (int i = 0; i < names.Count(); ++i) {
         const QString name = names[i];
         if (Generic.contains(name, Qt::CaseInsensitive))
@@ -225,7 +230,7 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element)
         size = 1; // its characters are clipped (AppendChars); the layout still measures them
     size = std::min(size, MaxFontSize);
     QFont& qfont = style.Font;
-    qfont.setFamilies(GlyphFamilies(font));
+    qfont.setFamilies(GlyphFamilies(Element));
     qfont.setPointSizeF(size);
     qfont.setWeight(GlyphWeight(font.Weight()));
     qfont.setItalic(font.Style().Contains(fsItalic));
