@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace velk {
@@ -28,20 +29,29 @@ void TSVGPathWalk::Clear()
 {
     FPoints.clear();
     FDistances.clear();
+    FTangents.clear();
 }
 
-void TSVGPathWalk::AddPoint(const TPointF& P, bool StartsSubpath)
+void TSVGPathWalk::AddPoint(const TPointF& P, bool StartsSubpath, const TTangents* Tangents)
 {
     double length = 0;
+    TTangents tangents;
     if (!StartsSubpath && !FPoints.empty()) {
-        length = std::hypot(double(P.X) - FPoints.back().X, double(P.Y) - FPoints.back().Y);
+        const double dx = double(P.X) - FPoints.back().X;
+        const double dy = double(P.Y) - FPoints.back().Y;
+        length = std::hypot(dx, dy);
         // A segment from or to a point that is not a number takes no distance, so the
         // search never lands on it.
         if (!std::isfinite(length))
             length = 0;
+        if (Tangents && std::isfinite(Tangents->Start) && std::isfinite(Tangents->End))
+            tangents = *Tangents;
+        else
+            tangents.Start = tangents.End = float(std::atan2(dy, dx) * 180 / std::numbers::pi);
     }
     FDistances.push_back(FDistances.empty() ? length : FDistances.back() + length);
     FPoints.push_back(P);
+    FTangents.push_back(tangents);
 }
 
 void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, int& Budget)
@@ -58,8 +68,25 @@ void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF&
         count = int(std::min({wanted, double(MaxCurveSegments), double(Budget)}));
     Budget -= count - 1;
     const path_math::TCubic cubic{P0, P1, P2, P3};
-    for (int step = 1; step <= count; ++step)
-        AddPoint(path_math::CubicPoint(cubic, step, count), false);
+    // The curve's direction at parameter t, from its derivative; NaN where that vanishes
+    // (a control point on its end point), so the piece's own direction stands in.
+    const auto tangent = [&](int Step) {
+        const double t = double(Step) / count;
+        const double a = 3 * (1 - t) * (1 - t);
+        const double b = 6 * (1 - t) * t;
+        const double c = 3 * t * t;
+        const double dx = a * (double(P1.X) - P0.X) + b * (double(P2.X) - P1.X) + c * (double(P3.X) - P2.X);
+        const double dy = a * (double(P1.Y) - P0.Y) + b * (double(P2.Y) - P1.Y) + c * (double(P3.Y) - P2.Y);
+        if (std::hypot(dx, dy) < 1e-9)
+            return std::numeric_limits<float>::quiet_NaN();
+        return float(std::atan2(dy, dx) * 180 / std::numbers::pi);
+    };
+    float previous = tangent(0);
+    for (int step = 1; step <= count; ++step) {
+        const TTangents tangents{previous, tangent(step)};
+        AddPoint(path_math::CubicPoint(cubic, step, count), false, &tangents);
+        previous = tangents.End;
+    }
 }
 
 void TSVGPathWalk::Assign(const TVelkPathData& Path, const TMatrix& Matrix)
@@ -67,6 +94,7 @@ void TSVGPathWalk::Assign(const TVelkPathData& Path, const TMatrix& Matrix)
     Clear();
     FPoints.reserve(std::size_t(Path.Count()));
     FDistances.reserve(std::size_t(Path.Count()));
+    FTangents.reserve(std::size_t(Path.Count()));
     int budget = CurvePointBudget;
     const auto place = [&](const TPointF& P) { return PointTimesMatrix(P, Matrix); };
     // A subpath's first point is added with its first segment, so a lone move (or a
@@ -133,7 +161,10 @@ bool TSVGPathWalk::PointAt(double Distance, TPointF& Point, float& Angle) const
     const TPointF& b = FPoints[i];
     const double t = (Distance - FDistances[i - 1]) / (FDistances[i] - FDistances[i - 1]);
     Point = {float(a.X + (double(b.X) - a.X) * t), float(a.Y + (double(b.Y) - a.Y) * t)};
-    Angle = float(std::atan2(double(b.Y) - a.Y, double(b.X) - a.X) * 180 / std::numbers::pi);
+    // The shorter way round from the piece's start direction to its end direction.
+    const TTangents& tangents = FTangents[i];
+    const double turn = std::remainder(double(tangents.End) - tangents.Start, 360.0);
+    Angle = float(tangents.Start + turn * t);
     return true;
 }
 

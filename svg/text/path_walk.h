@@ -33,18 +33,28 @@ public:
     // The point at Distance along the path and the direction of the path there (degrees,
     // positive turns +X towards +Y); false when Distance lies off 0 .. Length (or is not
     // a number) or the path has no length. At a vertex the direction is the incoming
-    // segment's, at the very start the first segment's.
+    // segment's, at the very start the first segment's. Along a curve it is the curve's
+    // own (its tangents at the ends of each flattened piece, interpolated), so glyphs do
+    // not tilt by the angle between the pieces.
     bool PointAt(double Distance, TPointF& Point, float& Angle) const;
 
     // How far (user units) a flattened curve may stray from the curve.
     static constexpr double FlattenTolerance = 0.05;
 
 private:
-    void AddPoint(const TPointF& P, bool StartsSubpath);
+    // The direction of a piece at its start and its end (degrees).
+    struct TTangents {
+        float Start = 0;
+        float End = 0;
+    };
+    // Adds P, reached by a line (or the piece of a curve with Tangents, when given and
+    // numbers) from the last point, or starting a subpath.
+    void AddPoint(const TPointF& P, bool StartsSubpath, const TTangents* Tangents = nullptr);
     void AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, int& Budget);
 
     std::vector<TPointF> FPoints;
-    std::vector<double> FDistances; // running distance at each point of FPoints
+    std::vector<double> FDistances;    // running distance at each point of FPoints
+    std::vector<TTangents> FTangents; // of the piece that ends at each point
 };
 
 } // namespace velk

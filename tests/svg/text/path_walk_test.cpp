@@ -113,10 +113,10 @@ TEST(PathWalk, CurvesAreFollowedClosely)
     ASSERT_TRUE(walk.PointAt(walk.Length() / 2, p, angle));
     EXPECT_NEAR(p.X, 100, 0.1);
     EXPECT_NEAR(p.Y, 0, 0.1);
-    EXPECT_NEAR(angle, 0, 2); // a vertex takes the incoming chord's direction
+    EXPECT_NEAR(angle, 0, 0.1); // the curve's own direction, not a chord's
     ASSERT_TRUE(walk.PointAt(walk.Length() / 4, p, angle));
     EXPECT_NEAR(p.X, 100 - 100 * std::numbers::sqrt2 / 2, 0.1);
-    EXPECT_NEAR(angle, -45, 2);
+    EXPECT_NEAR(angle, -45, 0.1);
 }
 
 TEST(PathWalk, AMillionSegmentsWalkByBinarySearch)
