@@ -54,7 +54,8 @@ void TSVGPathWalk::AddPoint(const TPointF& P, bool StartsSubpath, const TTangent
     FTangents.push_back(tangents);
 }
 
-void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, int& Budget)
+void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3,
+                            double Tolerance, int& Budget)
 {
     // Wang's bound: n lines keep within the tolerance of the curve when n^2 is at least
     // 3/4 of the larger second difference of the controls over the tolerance.
@@ -62,7 +63,7 @@ void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF&
         return std::hypot(double(A.X) - 2.0 * B.X + C.X, double(A.Y) - 2.0 * B.Y + C.Y);
     };
     const double dd = std::max(secondDifference(P0, P1, P2), secondDifference(P1, P2, P3));
-    const double wanted = std::ceil(std::sqrt(0.75 * dd / FlattenTolerance));
+    const double wanted = std::ceil(std::sqrt(0.75 * dd / Tolerance));
     int count = 1;
     if (wanted > 1 && Budget > 0) // false for NaN
         count = int(std::min({wanted, double(MaxCurveSegments), double(Budget)}));
@@ -96,6 +97,11 @@ void TSVGPathWalk::Assign(const TVelkPathData& Path, const TMatrix& Matrix)
     FDistances.reserve(std::size_t(Path.Count()));
     FTangents.reserve(std::size_t(Path.Count()));
     int budget = CurvePointBudget;
+    const TRectF bounds = TransformRectBoundsF(Matrix, Path.GetBounds());
+    const double extent = std::max(std::fabs(bounds.Width()), std::fabs(bounds.Height()));
+    double tolerance = FlattenTolerance;
+    if (extent > 0 && extent < MinExtent) // false for NaN
+        tolerance *= extent / MinExtent;
     const auto place = [&](const TPointF& P) { return PointTimesMatrix(P, Matrix); };
     // A subpath's first point is added with its first segment, so a lone move (or a
     // path of one point) leaves nothing to walk.
@@ -128,7 +134,7 @@ void TSVGPathWalk::Assign(const TVelkPathData& Path, const TMatrix& Matrix)
             const TPointF p2 = place(Path.GetPoint(std::min(i + 1, last)).Point);
             const TPointF p3 = place(Path.GetPoint(last).Point);
             if (IsFinitePoint(current) && IsFinitePoint(p1) && IsFinitePoint(p2) && IsFinitePoint(p3))
-                AddCubic(current, p1, p2, p3, budget);
+                AddCubic(current, p1, p2, p3, tolerance, budget);
             else
                 AddPoint(p3, false);
             current = p3;

@@ -22,8 +22,9 @@ class TVelkPathData;
 class TSVGPathWalk {
 public:
     // Flattens Path through Matrix, replacing what was walked before. Curves become
-    // lines within FlattenTolerance of them; past a point budget that grows with the
-    // path's entries, curves become single lines, so hostile data stays bounded.
+    // lines within FlattenTolerance of them (of the path's extent, for a path smaller
+    // than MinExtent: text in tiny units under a large scale); past a point budget,
+    // curves become single lines, so hostile data stays bounded.
     void Assign(const TVelkPathData& Path, const TMatrix& Matrix);
     void Clear();
 
@@ -40,6 +41,7 @@ public:
 
     // How far (user units) a flattened curve may stray from the curve.
     static constexpr double FlattenTolerance = 0.05;
+    static constexpr double MinExtent = 1000;
 
 private:
     // The direction of a piece at its start and its end (degrees).
@@ -50,7 +52,8 @@ private:
     // Adds P, reached by a line (or the piece of a curve with Tangents, when given and
     // numbers) from the last point, or starting a subpath.
     void AddPoint(const TPointF& P, bool StartsSubpath, const TTangents* Tangents = nullptr);
-    void AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, int& Budget);
+    void AddCubic(const TPointF& P0, const TPointF& P1, const TPointF& P2, const TPointF& P3, double Tolerance,
+                  int& Budget);
 
     std::vector<TPointF> FPoints;
     std::vector<double> FDistances;    // running distance at each point of FPoints
