@@ -200,7 +200,11 @@ void TVelkGPFont::SetName(const QString& Value)
     FName = Value;
     DestroyHandle();
     Changed();
-    Resolved();
+    // A font of no size cannot be made yet (SVG text of size 0 draws nothing); it
+    // resolves once it has one.
+    const float pixelSize = PixelSize();
+    if (pixelSize > 0 && std::isfinite(pixelSize))
+        Resolved();
 }
 
 TVelkGPColor TVelkGPFont::Color() const

@@ -507,4 +507,10 @@ TSVGWritingMode TSVGCustomTextContentChild::GetWritingMode() const
     return TSVGCustomText::GetWritingMode();
 }
 
+void TSVGCustomTextContentChild::ReadAttributes(TXMLNode Node)
+{
+    TSVGCustomText::ReadAttributes(Node);
+    SetMatrix(IdentityMatrix);
+}
+
 } // namespace velk

@@ -189,6 +189,10 @@ public:
     using TSVGCustomText::TSVGCustomText;
 
     TSVGWritingMode GetWritingMode() const override;
+
+protected:
+    // A transform is not read: the characters of a span stay in their text's flow.
+    void ReadAttributes(TXMLNode Node) override;
 };
 
 } // namespace velk

@@ -3,7 +3,10 @@
 #include "graphics/backend/font.h"
 #include "svg/document/document.h"
 
+#include <QRawFont>
+
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 
@@ -15,31 +18,24 @@ namespace {
 // far outside any drawing, and larger ones only overflow the outline arithmetic.
 constexpr float MaxFontSize = 1e6f;
 
-QFont::Weight GlyphWeight(TSVGFontWeight Weight)
+// The numeric weight (CSS's 100 to 900) of Element: bolder and lighter step from the
+// parent's as CSS says.
+int NumericWeight(const TSVGGraphicElement& Element)
 {
-    switch (Weight) {
-    case fw100:
-        return QFont::Thin;
-    case fw200:
-        return QFont::ExtraLight;
-    case fw300:
-    case fwLighter:
-        return QFont::Light;
-    case fw500:
-        return QFont::Medium;
-    case fw600:
-        return QFont::DemiBold;
-    case fw700:
-    case fwBold:
-    case fwBolder:
-        return QFont::Bold;
-    case fw800:
-        return QFont::ExtraBold;
-    case fw900:
-        return QFont::Black;
-    default:
-        return QFont::Normal;
-    }
+    const TSVGGraphicElement* parent = Element.GetGraphicParent();
+    if (Element.IsInherited(ipFontWeight) && parent)
+        return NumericWeight(*parent);
+    const TSVGFontWeight weight = Element.GetFont().Weight();
+    if (weight >= fw100 && weight <= fw900)
+        return 100 * (weight - fw100 + 1);
+    if (weight == fwBold)
+        return 700;
+    if (weight != fwBolder && weight != fwLighter)
+        return 400;
+    const int base = parent ? NumericWeight(*parent) : 400;
+    if (weight == fwBolder)
+        return base < 350 ? 400 : base < 550 ? 700 : 900;
+    return base < 550 ? 100 : base < 750 ? 400 : 700;
 }
 
 // The family list with the generic families as the canvas font maps them (one without
@@ -76,19 +72,34 @@ QStringList GlyphFamilies(const TSVGGraphicElement& Element)
     return families;
 }
 
-// The shift of the element's own baseline-shift, in user units (positive raises).
-float OwnBaselineShift(const TSVGCustomText& Element, float Size)
+// The font's own offset of sub- or superscripts (the OS/2 table) as a fraction of the
+// em; Fallback for a font without one.
+float ScriptOffset(const QFont& Font, bool Superscript, float Fallback)
 {
-    if (Element.IsInherited(ipBaselineShift))
+    const QRawFont raw = QRawFont::fromFont(Font);
+    const QByteArray os2 = raw.fontTable("OS/2");
+    const int at = Superscript ? 24 : 16; // ySuperscriptYOffset, ySubscriptYOffset
+    if (!raw.isValid() || os2.size() < at + 2 || raw.unitsPerEm() <= 0)
+        return Fallback;
+    const auto value = static_cast<std::int16_t>((static_cast<quint8>(os2[at]) << 8) | static_cast<quint8>(os2[at + 1]));
+    return value > 0 ? value / raw.unitsPerEm() : Fallback;
+}
+
+// The shift of the element's own baseline-shift, in user units (positive raises). The
+// text element's own does not count: it has no parent baseline to shift from.
+float OwnBaselineShift(const TSVGCustomText& Element)
+{
+    if (!Element.TextParent() || Element.IsInherited(ipBaselineShift))
         return 0;
     const TSVGBaselineShiftLength& shift = Element.BaselineShift();
+    const float size = std::min(Element.FontSize(), MaxFontSize);
     switch (shift.Shift()) {
     case bsSubscript:
-        return -0.2f * Size;
+        return -ScriptOffset(TSVGText::MakeGlyphStyle(Element, false).Font, false, 0.2f) * size;
     case bsSuperscript:
-        return 0.4f * Size;
+        return ScriptOffset(TSVGText::MakeGlyphStyle(Element, false).Font, true, 0.4f) * size;
     case bsPercentage:
-        return shift.Raw() * Size;
+        return shift.Raw() * size;
     case bsLength:
         return shift.Value();
     default:
@@ -112,7 +123,7 @@ public:
     {
         auto found = FStyles.find(Element);
         if (found == FStyles.end())
-            found = FStyles.emplace(Element, MakeGlyphStyle(*Element)).first;
+            found = FStyles.emplace(Element, MakeGlyphStyle(*Element, true)).first;
         return found->second;
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
@@ -225,7 +236,7 @@ void TSVGText::UpdateTextShapes()
             element->ShapePath().AddQPainterPath(outline);
 }
 
-TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element)
+TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)
 {
     TSVGGlyphStyle style;
     const TSVGFont& font = Element.GetFont();
@@ -236,7 +247,7 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element)
     QFont& qfont = style.Font;
     qfont.setFamilies(GlyphFamilies(Element));
     qfont.setPointSizeF(size);
-    qfont.setWeight(GlyphWeight(font.Weight()));
+    qfont.setWeight(QFont::Weight(NumericWeight(Element)));
     qfont.setItalic(font.Style().Contains(fsItalic));
     qfont.setHintingPreference(QFont::PreferNoHinting);
     if (font.FontVariant() == fvSmallCaps)
@@ -248,8 +259,9 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element)
     style.Kerning = SpacingValue(kerning);
     qfont.setKerning(style.AutoKerning);
     // A baseline shift moves the baseline of the element and of everything inside it.
-    for (const TSVGCustomText* e = &Element; e; e = e->TextParent())
-        style.BaselineShift += OwnBaselineShift(*e, std::min(e->FontSize(), MaxFontSize));
+    if (Shifts)
+        for (const TSVGCustomText* e = &Element; e; e = e->TextParent())
+            style.BaselineShift += OwnBaselineShift(*e);
     if (!std::isfinite(style.BaselineShift))
         style.BaselineShift = 0;
     style.DominantBaseline = Element.DominantBaseline();

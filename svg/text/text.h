@@ -34,8 +34,9 @@ public:
     // The chunks of the text as the layout builds them (white space applied).
     TSVGTextChunks BuildChunks();
 
-    // The style the glyph layout uses for Element, from its resolved properties.
-    static TSVGGlyphStyle MakeGlyphStyle(const TSVGCustomText& Element);
+    // The style the glyph layout uses for Element, from its resolved properties; the
+    // baseline shifts of the element and its text ancestors when Shifts.
+    static TSVGGlyphStyle MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts = true);
 
 private:
     class TLayoutClient;
