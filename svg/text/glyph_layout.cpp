@@ -50,6 +50,33 @@ bool IsUpright(char32_t Code)
            (Code >= 0xFFE0 && Code <= 0xFFE6) || (Code >= 0x20000 && Code <= 0x3FFFD);
 }
 
+// Letter spacing would tear apart the letters of the scripts that join them (and their
+// clusters): they take none.
+bool SpacesLetters(char32_t Code)
+{
+    switch (QChar::script(Code)) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Nko:
+    case QChar::Script_Manichaean:
+    case QChar::Script_PsalterPahlavi:
+    case QChar::Script_Mandaic:
+    case QChar::Script_Mongolian:
+    case QChar::Script_PhagsPa:
+    case QChar::Script_Devanagari:
+    case QChar::Script_Bengali:
+    case QChar::Script_Gurmukhi:
+    case QChar::Script_Modi:
+    case QChar::Script_Sharada:
+    case QChar::Script_SylotiNagri:
+    case QChar::Script_Tirhuta:
+    case QChar::Script_Ogham:
+        return false;
+    default:
+        return true;
+    }
+}
+
 char32_t CodeAt(const QString& Text, int Index)
 {
     const QChar c = Text[Index];
@@ -273,6 +300,30 @@ struct TOpenLine {
 
 QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
 {
+    // Every absolute position starts a part of its own, across the line too (a y in
+    // horizontal text, an x in vertical text): the part is shaped and aligned apart from
+    // what comes before it, as SVG 2 cuts text chunks and the reference renderings show.
+    const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
+    int start = 0;
+    for (int i = 1; i <= length; ++i) {
+        if (i < length) {
+            const TSVGCharChunk& c = Chunk.Chars[size_t(i)];
+            if (c.OnPath || !(c.XIsSpecified || c.YIsSpecified))
+                continue;
+        }
+        if (start == 0 && i == length)
+            return LayoutPart(Chunk, Pen);
+        TSVGTextChunk part;
+        part.Text = Chunk.Text.mid(start, i - start);
+        part.Chars.assign(Chunk.Chars.begin() + start, Chunk.Chars.begin() + i);
+        Pen = LayoutPart(part, Pen);
+        start = i;
+    }
+    return Pen;
+}
+
+QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
+{
     const int length = int(std::min(Chunk.Text.size(), qsizetype(Chunk.Chars.size())));
     if (length == 0)
         return Pen;
@@ -347,16 +398,19 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
                                  ((orientation == ovAuto || orientation == ovNone) &&
                                   IsUpright(CodeAt(Chunk.Text, unit.Start)));
             if (upright) {
-                // Upright: centred on the vertical line, the top of the em box at the pen;
-                // a baseline shift moves it across the line.
+                // Upright: centred on the vertical line, the middle of its ascent and
+                // descent half an em below the pen; a baseline shift moves it across.
                 unit.Extent = run.Size;
                 unit.Angle = orientation == ov180Deg ? 180 : 0;
+                const double middle = (run.Metrics.Ascent - run.Metrics.Descent) / 2;
                 unit.GlyphOffset = QPointF(-unit.Advance / 2 + style.BaselineShift,
-                                           unit.Angle != 0 ? run.Size - run.Metrics.Ascent : run.Metrics.Ascent);
+                                           unit.Angle != 0 ? middle - run.Size / 2 : run.Size / 2 + middle);
             } else {
-                // Turned: the baseline runs down the line, the em box centred on it.
+                // Turned: the baseline runs down the line, the em box centred on it (the
+                // vertical line is the central baseline, whatever the alignment).
                 unit.Angle = orientation == ov270Deg ? 270 : 90;
-                unit.GlyphOffset = QPointF(0, (run.Metrics.Ascent - run.Metrics.Descent) / 2 + run.Offset);
+                unit.GlyphOffset =
+                    QPointF(0, (run.Metrics.Ascent - run.Metrics.Descent) / 2 - style.BaselineShift);
             }
         } else {
             unit.GlyphOffset = QPointF(0, run.Offset);
@@ -366,12 +420,16 @@ QPointF TSVGGlyphLayout::LayoutChunk(const TSVGTextChunk& Chunk, QPointF Pen)
             if (unit.Angle != 180)
                 unit.Extent = run.Size;
         }
-        double spacing = style.LetterSpacing;
-        if (Chunk.Text[unit.Start] == u' ')
-            spacing += style.WordSpacing;
-        if (!style.AutoKerning)
-            spacing += style.Kerning;
-        unit.Extent += spacing;
+        // Spacing goes between clusters: none after the chunk's last, and no letter
+        // spacing in the scripts whose letters join.
+        if (&unit != &units.back()) {
+            double spacing = SpacesLetters(CodeAt(Chunk.Text, unit.Start)) ? style.LetterSpacing : 0;
+            if (Chunk.Text[unit.Start] == u' ')
+                spacing += style.WordSpacing;
+            if (!style.AutoKerning)
+                spacing += style.Kerning;
+            unit.Extent += spacing;
+        }
         spaced = spaced || unit.Extent != unit.Advance;
     }
     // Where each unit starts along the line: as shaped, or, when spacing or turned glyphs

@@ -80,6 +80,9 @@ public:
     static void MeasureAdvances(const QString& Text, const TSVGGlyphStyle& Style, std::vector<float>& Advances);
 
 private:
+    // A chunk without absolute positions after its first character.
+    QPointF LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen);
+
     TClient& FClient;
     TGlyphOutlineCache FOutlines; // for the layout's chunks
 };

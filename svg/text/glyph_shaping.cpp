@@ -59,9 +59,15 @@ void TGlyphShaper::Shape(const QString& Text, const std::vector<TShapedRange>& R
     option.setTextDirection(RightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     layout.setTextOption(option);
+    // Ranges of one font share a format: a format boundary ends Qt's shaping runs, and
+    // kerning and joining go on across elements.
     QList<QTextLayout::FormatRange> formats;
-    formats.reserve(qsizetype(Ranges.size()));
     for (const TShapedRange& range : Ranges) {
+        if (!formats.isEmpty() && formats.back().format.font() == range.Font &&
+            formats.back().start + formats.back().length == range.Start) {
+            formats.back().length = range.End - formats.back().start;
+            continue;
+        }
         QTextLayout::FormatRange format;
         format.start = range.Start;
         format.length = range.End - range.Start;

@@ -219,7 +219,7 @@ TEST_F(GlyphLayout, RightToLeftRunInsideLeftToRightText)
         Client.Styles[Key(e)].LetterSpacing = 3;
     Client.Outlines.clear();
     const QPointF spaced = layout.LayoutChunk(chunk, QPointF(10, 30));
-    EXPECT_NEAR(spaced.x(), pen.x() + 9 * 3, 1e-3);
+    EXPECT_NEAR(spaced.x(), pen.x() + 8 * 3, 1e-3); // none after the last
     EXPECT_LT(Client.Bounds(0).right(), Client.Bounds(2).left());
     EXPECT_LT(Client.Bounds(2).right(), Client.Bounds(1).left());
     EXPECT_LT(Client.Bounds(1).right(), Client.Bounds(3).left());
