@@ -208,6 +208,10 @@ void TSVGText::PrepareLayoutText(std::vector<TSVGCustomText*>& Elements)
         for (TSVGElement* child : Element.Items())
             if (auto* inner = dynamic_cast<TSVGCustomText*>(child); inner && inner->IsDisplayed())
                 visit(*inner);
+        // Text on a path is a run of its own: a space after it stays (as SVG renderers
+        // keep it), even after a space of the path text.
+        if (Element.SVGType() == etTextPath)
+            afterSpace = false;
     };
     visit(*this);
     // Trailing spaces of default text go, up to the first other character.
