@@ -407,6 +407,13 @@ TVelkGPPath& TSVGCustomText::GetShape()
     return TSVGGraphicElement::GetShape();
 }
 
+void TSVGCustomText::DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    TSVGGraphicElement::DrawChildren(M, Canvas, aRect);
+    if (FLineThrough && FLineThrough->Count() > 0 && Visible())
+        FillAndStrokePath(*FLineThrough, M, aRect, Canvas);
+}
+
 void TSVGCustomText::Changed()
 {
     TSVGGraphicElement::Changed();

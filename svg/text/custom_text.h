@@ -154,6 +154,8 @@ protected:
     void Changed() override;
     // The glyph outlines, laid out by the root first when anything changed.
     TVelkGPPath& GetShape() override;
+    // The children, then the element's line-through, which crosses their glyphs too.
+    void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Whether Type may be created as a child here (tspan everywhere; tref and textPath
     // where ChildSVGTypes allows them).
     bool AcceptsChildTag(TSVGElementType Type) const { return ChildSVGTypes().Contains(Type); }
@@ -181,6 +183,9 @@ private:
     QList<float> FRotate;
     std::unique_ptr<TSVGLength> FTextLength;
     QString FLengthAdjust;
+    // The line-through of a decoration owner, filled after the children; made by the
+    // root's layout for the elements that have one.
+    std::unique_ptr<TVelkGPPath> FLineThrough;
     // Layout state, set by the root while it builds the chunks.
     QString FLayoutText;
     // Characters laid out so far (own and descendants'), and the parent's count when

@@ -128,6 +128,8 @@ public:
         return found->second;
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
+    QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
+    const std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() const { return FLineThroughs; }
     // The pens end the cells of the element's characters: the box grows by the pen and
     // the font's ascent and descent around it.
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override
@@ -159,6 +161,7 @@ private:
     QList<QPointF> FPens;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
+    std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
 };
 
 const TClassInfo& TSVGText::StaticClass()
@@ -247,6 +250,7 @@ void TSVGText::UpdateTextShapes()
     PrepareLayoutText(elements);
     for (TSVGCustomText* element : elements) {
         element->ShapePath().Clear();
+        element->FLineThrough.reset();
         element->MarkShapeChanged();
     }
     TSVGTextChunks chunks;
@@ -262,6 +266,11 @@ void TSVGText::UpdateTextShapes()
         if (!outline.isEmpty()) {
             element->ShapePath().AddQPainterPath(outline);
             ink = ink.united(outline.boundingRect());
+        }
+    for (const auto& [element, line] : client.LineThroughs())
+        if (!line.isEmpty()) {
+            element->FLineThrough = std::make_unique<TVelkGPPath>();
+            element->FLineThrough->AddQPainterPath(line);
         }
     FCellBox = client.CellBox(ink.isNull() ? TRectF{}
                                            : TRectF{float(ink.left()), float(ink.top()), float(ink.right()),
@@ -366,7 +375,11 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     style.OrientationVertical = Element.GlyphOrientationVertical();
     style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
     style.RightToLeft = Element.Direction() == dirRightToLeft;
+    // A right-to-left text element swaps start and end (which the layout swaps back for
+    // right-to-left runs): the references anchor such a text at its left end for start.
     style.Anchor = Element.TextAlign();
+    if (!Element.TextParent() && style.RightToLeft && style.Anchor != staCenter)
+        style.Anchor = style.Anchor == staLeading ? staTrailing : staLeading;
     return style;
 }
 
