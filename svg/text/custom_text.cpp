@@ -73,6 +73,7 @@ void TSVGCustomText::AssignProperties(const TPersistent* Source)
         FXMLSpace = source->FXMLSpace;
         FTextLength = source->FTextLength ? source->FTextLength->Clone() : nullptr;
         FLengthAdjust = source->FLengthAdjust;
+        FUnicodeBidi = source->FUnicodeBidi;
     }
     TSVGGraphicElement::AssignProperties(Source);
 }
@@ -89,6 +90,7 @@ void TSVGCustomText::Clear()
         FXMLSpace = xsInherit;
         FTextLength.reset();
         FLengthAdjust.clear();
+        FUnicodeBidi.clear();
         TSVGGraphicElement::Clear();
     });
 }
@@ -116,6 +118,14 @@ bool TSVGCustomText::PreservesSpace() const
     for (const TSVGCustomText* element = this; element; element = element->TextParent())
         if (element->FXMLSpace != xsInherit)
             return element->FXMLSpace == xsPreserve;
+    return false;
+}
+
+bool TSVGCustomText::BidiOverride() const
+{
+    for (const TSVGCustomText* element = this; element; element = element->TextParent())
+        if (element->FUnicodeBidi == u"bidi-override")
+            return true;
     return false;
 }
 
@@ -455,6 +465,7 @@ void TSVGCustomText::ReadAttributes(TXMLNode Node)
             FTextLength = std::move(length);
     }
     FLengthAdjust = SVGReadAttribute(Node, QStringLiteral("lengthAdjust"));
+    FUnicodeBidi = SVGReadAttribute(Node, QStringLiteral("unicode-bidi")).trimmed();
     const std::optional<QString> space = SVGFindAttribute(Node, QStringLiteral("space"), XMLNamespaceURI);
     FXMLSpace = !space ? xsInherit : *space == u"preserve" ? xsPreserve : xsDefault;
 }
@@ -481,6 +492,8 @@ void TSVGCustomText::WriteAttributes(TXMLNode Node)
         SVGWriteAttribute(Node, QStringLiteral("textLength"), SVGLengthToStr(*FTextLength, NumberFormat()));
     if (!FLengthAdjust.isEmpty())
         SVGWriteAttribute(Node, QStringLiteral("lengthAdjust"), FLengthAdjust);
+    if (!FUnicodeBidi.isEmpty())
+        SVGWriteAttribute(Node, QStringLiteral("unicode-bidi"), FUnicodeBidi);
     if (FXMLSpace != xsInherit)
         Node.SetAttribute(QStringLiteral("xml:space"),
                           FXMLSpace == xsPreserve ? QStringLiteral("preserve") : QStringLiteral("default"));

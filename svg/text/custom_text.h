@@ -77,6 +77,10 @@ public:
     // spread to, with the space between them; none when not given. lengthAdjust
     // spacingAndGlyphs is read and written back, and spreads the same way.
     bool HasTextLength() const { return FTextLength != nullptr; }
+    // unicode-bidi="bidi-override" on the element or a text ancestor: characters are
+    // laid out in the direction property's order, not by the bidirectional algorithm.
+    bool BidiOverride() const;
+
     // In user units (percentages of the nearest view box's width); 0 without one.
     float TextLength() const { return FTextLength ? ResolveLength(*FTextLength, !IsVerticalText()) : 0; }
 
@@ -183,6 +187,8 @@ private:
     QList<float> FRotate;
     std::unique_ptr<TSVGLength> FTextLength;
     QString FLengthAdjust;
+    // The unicode-bidi attribute as read (the style cascade does not know it).
+    QString FUnicodeBidi;
     // The line-through of a decoration owner, filled after the children; made by the
     // root's layout for the elements that have one.
     std::unique_ptr<TVelkGPPath> FLineThrough;

@@ -375,6 +375,7 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     style.OrientationVertical = Element.GlyphOrientationVertical();
     style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
     style.RightToLeft = Element.Direction() == dirRightToLeft;
+    style.BidiOverride = Element.BidiOverride();
     // A right-to-left text element swaps start and end (which the layout swaps back for
     // right-to-left runs): the references anchor such a text at its left end for start.
     style.Anchor = Element.TextAlign();
