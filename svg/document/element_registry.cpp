@@ -16,6 +16,7 @@
 #include "svg/structure/symbol.h"
 #include "svg/structure/use.h"
 #include "svg/text/text.h"
+#include "svg/text/text_path.h"
 #include "svg/text/text_ref.h"
 #include "svg/text/text_span.h"
 
@@ -58,6 +59,7 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGText>(Classes, etText);
     Register<TSVGTextSpan>(Classes, etTSpan);
     Register<TSVGTextRef>(Classes, etTRef);
+    Register<TSVGTextPath>(Classes, etTextPath);
 }
 
 } // namespace

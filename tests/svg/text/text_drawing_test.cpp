@@ -207,6 +207,26 @@ TEST_F(TextDrawing, AChangeInASpanLaysTheTextOutAgain)
     EXPECT_NEAR(text->GetBoundsRect().Right, longer + 50, 0.01);
 }
 
+TEST_F(TextDrawing, TextLengthSpreadsTheCharacters)
+{
+    const auto document = Load(QStringLiteral("<text id=\"t\" x=\"20\" y=\"100\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\" textLength=\"150\">Text</text>"
+                                              "<text id=\"u\" x=\"20\" y=\"150\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\">Text</text>"),
+                               QStringLiteral("200"));
+    TSVGElement* spread = nullptr;
+    TSVGElement* plain = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), spread);
+    document->AllItems().TryGetValue(QStringLiteral("u"), plain);
+    const TRectF a = spread->GetBoundsRect();
+    const TRectF b = plain->GetBoundsRect();
+    EXPECT_EQ(a.Left, b.Left); // the first character stays
+    // The last one ends where its advance reaches 20 + 150 (less its own side bearing).
+    EXPECT_GT(a.Right, 160);
+    EXPECT_LT(a.Right, 171);
+    EXPECT_LT(b.Right, 110);
+}
+
 TEST_F(TextDrawing, HostileInputFinishesBounded)
 {
     QString many;
