@@ -319,8 +319,9 @@ public:
     virtual int PaintCount(int Limit);
     // The box objectBoundingBox units map the unit square onto: the bounds of the
     // element's geometry in user space (a horizontal line has no height here), or
-    // GetBoundsRect for an element without geometry of its own.
-    TRectF ObjectBoundingBox();
+    // GetBoundsRect for an element without geometry of its own. Text answers its
+    // characters' cells (advance by ascent and descent), not the ink of its glyphs.
+    virtual TRectF ObjectBoundingBox();
     // A paint server (gradient, pattern) sets Brush up to paint Referrer's fill or stroke,
     // laid out in device space (M maps Referrer's user space there), and answers true;
     // it may leave Brush painting nothing. Any other element answers false, leaving

@@ -71,6 +71,8 @@ void TSVGCustomText::AssignProperties(const TPersistent* Source)
         source->FDYList->Clone(*FDYList);
         FRotate = source->FRotate;
         FXMLSpace = source->FXMLSpace;
+        FTextLength = source->FTextLength ? source->FTextLength->Clone() : nullptr;
+        FLengthAdjust = source->FLengthAdjust;
     }
     TSVGGraphicElement::AssignProperties(Source);
 }
@@ -85,6 +87,8 @@ void TSVGCustomText::Clear()
         FDYList->Clear();
         FRotate.clear();
         FXMLSpace = xsInherit;
+        FTextLength.reset();
+        FLengthAdjust.clear();
         TSVGGraphicElement::Clear();
     });
 }
@@ -387,11 +391,27 @@ TRectF TSVGCustomText::GetBoundsRect(const TMatrix& aMatrix) const
     return TransformRectBoundsF(MatrixMultiply(Matrix(), aMatrix), GetBoundsRect());
 }
 
+TRectF TSVGCustomText::ObjectBoundingBox()
+{
+    TSVGText* root = TextRoot();
+    if (!root)
+        return TSVGGraphicElement::ObjectBoundingBox();
+    root->UpdateTextShapes();
+    return HasExtent(root->CellBox()) ? root->CellBox() : TSVGGraphicElement::ObjectBoundingBox();
+}
+
 TVelkGPPath& TSVGCustomText::GetShape()
 {
     if (TSVGText* root = TextRoot())
         root->UpdateTextShapes();
     return TSVGGraphicElement::GetShape();
+}
+
+void TSVGCustomText::DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    TSVGGraphicElement::DrawChildren(M, Canvas, aRect);
+    if (FLineThrough && FLineThrough->Count() > 0 && Visible())
+        FillAndStrokePath(*FLineThrough, M, aRect, Canvas);
 }
 
 void TSVGCustomText::Changed()
@@ -426,6 +446,15 @@ void TSVGCustomText::ReadAttributes(TXMLNode Node)
     SVGReadLengths(Node, QStringLiteral("dx"), *FDXList);
     SVGReadLengths(Node, QStringLiteral("dy"), *FDYList);
     FRotate = SVGReadNumbers(Node, QStringLiteral("rotate"));
+    FTextLength.reset();
+    if (Node.HasAttribute(QStringLiteral("textLength"))) {
+        auto length = std::make_unique<TSVGLength>();
+        SVGReadLength(Node, QStringLiteral("textLength"), *length);
+        // A negative length is an error: the text keeps its own advance.
+        if (length->Raw() >= 0)
+            FTextLength = std::move(length);
+    }
+    FLengthAdjust = SVGReadAttribute(Node, QStringLiteral("lengthAdjust"));
     const std::optional<QString> space = SVGFindAttribute(Node, QStringLiteral("space"), XMLNamespaceURI);
     FXMLSpace = !space ? xsInherit : *space == u"preserve" ? xsPreserve : xsDefault;
 }
@@ -448,6 +477,10 @@ void TSVGCustomText::WriteAttributes(TXMLNode Node)
     writeList(QStringLiteral("dy"), *FDYList);
     if (!FRotate.isEmpty())
         SVGWriteAttribute(Node, QStringLiteral("rotate"), RotateStr());
+    if (FTextLength)
+        SVGWriteAttribute(Node, QStringLiteral("textLength"), SVGLengthToStr(*FTextLength, NumberFormat()));
+    if (!FLengthAdjust.isEmpty())
+        SVGWriteAttribute(Node, QStringLiteral("lengthAdjust"), FLengthAdjust);
     if (FXMLSpace != xsInherit)
         Node.SetAttribute(QStringLiteral("xml:space"),
                           FXMLSpace == xsPreserve ? QStringLiteral("preserve") : QStringLiteral("default"));

@@ -73,6 +73,13 @@ public:
     void SetDYStr(const QString& Value);
     void SetRotateStr(const QString& Value);
 
+    // textLength: the advance the element's characters (its descendants' included) are
+    // spread to, with the space between them; none when not given. lengthAdjust
+    // spacingAndGlyphs is read and written back, and spreads the same way.
+    bool HasTextLength() const { return FTextLength != nullptr; }
+    // In user units (percentages of the nearest view box's width); 0 without one.
+    float TextLength() const { return FTextLength ? ResolveLength(*FTextLength, !IsVerticalText()) : 0; }
+
     // The first x (y) of the list in user units when there is one, else the graphic
     // element's; setting writes the first entry.
     float GetX() const override;
@@ -126,6 +133,10 @@ public:
     // needed); an element without glyphs gives the empty rectangle at its position.
     TRectF GetBoundsRect() const override;
     TRectF GetBoundsRect(const TMatrix& aMatrix) const override;
+    // The cells of the whole text's characters (the root's): from ascent to descent of
+    // their fonts, along their advances. Paint servers in objectBoundingBox units span
+    // the text as SVG says, not the ink of its glyphs.
+    TRectF ObjectBoundingBox() override;
 
 protected:
     // x, y, dx, dy, rotate and xml:space after the graphic element's attributes.
@@ -143,6 +154,8 @@ protected:
     void Changed() override;
     // The glyph outlines, laid out by the root first when anything changed.
     TVelkGPPath& GetShape() override;
+    // The children, then the element's line-through, which crosses their glyphs too.
+    void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Whether Type may be created as a child here (tspan everywhere; tref and textPath
     // where ChildSVGTypes allows them).
     bool AcceptsChildTag(TSVGElementType Type) const { return ChildSVGTypes().Contains(Type); }
@@ -168,6 +181,11 @@ private:
     std::unique_ptr<TSVGLengths> FDXList;
     std::unique_ptr<TSVGLengths> FDYList;
     QList<float> FRotate;
+    std::unique_ptr<TSVGLength> FTextLength;
+    QString FLengthAdjust;
+    // The line-through of a decoration owner, filled after the children; made by the
+    // root's layout for the elements that have one.
+    std::unique_ptr<TVelkGPPath> FLineThrough;
     // Layout state, set by the root while it builds the chunks.
     QString FLayoutText;
     // Characters laid out so far (own and descendants'), and the parent's count when

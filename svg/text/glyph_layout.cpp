@@ -7,6 +7,7 @@
 #include <QRawFont>
 #include <QTextBoundaryFinder>
 #include <QTransform>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -90,10 +91,21 @@ struct TFontMetrics {
     double Ascent = 0;
     double Descent = 0; // positive below the baseline
     double XHeight = 0;
-    double UnderlinePos = 0; // positive below the baseline
-    double StrikeOutPos = 0; // positive above the baseline
-    double LineWidth = 0;
+    // Decoration lines: where their middles lie (positive below the baseline) and how
+    // thick they are.
+    double UnderlinePos = 0;
+    double UnderlineWidth = 0;
+    double StrikeOutPos = 0;
+    double StrikeOutWidth = 0;
 };
+
+// A signed 16-bit value of a font table, or Fallback where the table is too short.
+double TableValue(const QByteArray& Table, int Offset, double Fallback)
+{
+    if (Table.size() < Offset + 2)
+        return Fallback;
+    return qFromBigEndian<qint16>(Table.constData() + Offset);
+}
 
 TFontMetrics MetricsOf(const QFont& Font, double Size)
 {
@@ -101,9 +113,27 @@ TFontMetrics MetricsOf(const QFont& Font, double Size)
     font.setPointSizeF(ShapingSize);
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(TGlyphShaper::Device()));
     const double scale = Size / ShapingSize;
-    return TFontMetrics{metrics.ascent() * scale,      metrics.descent() * scale,
-                        metrics.xHeight() * scale,     metrics.underlinePos() * scale,
-                        metrics.strikeOutPos() * scale, metrics.lineWidth() * scale};
+    TFontMetrics m{metrics.ascent() * scale, metrics.descent() * scale, metrics.xHeight() * scale,
+                   metrics.underlinePos() * scale, metrics.lineWidth() * scale,
+                   -metrics.strikeOutPos() * scale, metrics.lineWidth() * scale};
+    // The font's own lines where it has them: Qt puts the line-through at a third of the
+    // ascent, not where the font says.
+    const QRawFont raw = QRawFont::fromFont(font);
+    const double units = raw.unitsPerEm();
+    if (raw.isValid() && units > 0) {
+        const double toUser = Size / units;
+        const QByteArray os2 = raw.fontTable("OS/2");
+        const QByteArray post = raw.fontTable("post");
+        m.StrikeOutWidth = TableValue(os2, 26, m.StrikeOutWidth / toUser) * toUser;
+        m.StrikeOutPos = -TableValue(os2, 28, -m.StrikeOutPos / toUser) * toUser;
+        m.UnderlinePos = -TableValue(post, 8, -m.UnderlinePos / toUser) * toUser;
+        m.UnderlineWidth = TableValue(post, 10, m.UnderlineWidth / toUser) * toUser;
+        if (!(m.StrikeOutWidth > 0))
+            m.StrikeOutWidth = metrics.lineWidth() * scale;
+        if (!(m.UnderlineWidth > 0))
+            m.UnderlineWidth = metrics.lineWidth() * scale;
+    }
+    return m;
 }
 
 // How far the glyphs go down so that the baseline the style aligns sits on the pen.
@@ -520,11 +550,15 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
     }
 
     // The outlines, the decorations and the pens.
-    TOpenLine lines[3];
-    const auto flush = [&](TOpenLine& Line) {
-        if (Line.Owner && Line.X1 > Line.X0)
-            FClient.OutlineOf(Line.Owner).addRect(QRectF(Line.X0, Line.Top, Line.X1 - Line.X0, Line.Height));
-        Line.Owner = nullptr;
+    TOpenLine lines[3]; // underline, overline, line-through
+    const auto lineOutline = [&](int Kind, TSVGCustomText* Owner) -> QPainterPath& {
+        return Kind == 2 ? FClient.LineThroughOf(Owner) : FClient.OutlineOf(Owner);
+    };
+    const auto flush = [&](int Kind) {
+        TOpenLine& line = lines[Kind];
+        if (line.Owner && line.X1 > line.X0)
+            lineOutline(Kind, line.Owner).addRect(QRectF(line.X0, line.Top, line.X1 - line.X0, line.Height));
+        line.Owner = nullptr;
     };
     // The pen after a unit: on a path, past its advance along the path; otherwise the
     // farthest point of the line reached so far, in the direction of the text.
@@ -576,24 +610,25 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                 if (IsValidSize(ownerSize)) {
                     const TFontMetrics m = MetricsOf(ownerStyle.Font, ownerSize);
                     const bool has[3] = {style.Underline, style.Overline, style.LineThrough};
-                    const double centre[3] = {m.UnderlinePos, -m.Ascent + m.LineWidth / 2, -m.StrikeOutPos};
+                    const double centre[3] = {m.UnderlinePos, -m.Ascent + m.UnderlineWidth / 2, m.StrikeOutPos};
+                    const double width[3] = {m.UnderlineWidth, m.UnderlineWidth, m.StrikeOutWidth};
                     const double x0 = unit.X;
                     const double x1 = unit.X + unit.Extent;
                     for (int k = 0; k < 3; ++k) {
                         if (!has[k])
                             continue;
-                        const double top = unit.Y + centre[k] - m.LineWidth / 2;
+                        const double top = unit.Y + centre[k] - width[k] / 2;
                         TOpenLine& line = lines[k];
                         if (unit.Angle != 0) {
-                            flush(line);
+                            flush(k);
                             QTransform turn;
                             turn.translate(unit.X, unit.Y);
                             turn.rotate(unit.Angle);
-                            const QRectF box(0, top - unit.Y, unit.Extent, m.LineWidth);
+                            const QRectF box(0, top - unit.Y, unit.Extent, width[k]);
                             QPainterPath path;
                             path.addPolygon(turn.map(QPolygonF(box)));
                             path.closeSubpath();
-                            FClient.OutlineOf(style.DecorationOwner).addPath(path);
+                            lineOutline(k, style.DecorationOwner).addPath(path);
                             continue;
                         }
                         const double tolerance = 1e-3 * ownerSize;
@@ -603,8 +638,8 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                             line.X1 = std::max(line.X1, x1);
                             continue;
                         }
-                        flush(line);
-                        line = TOpenLine{style.DecorationOwner, top, m.LineWidth, x0, x1};
+                        flush(k);
+                        line = TOpenLine{style.DecorationOwner, top, width[k], x0, x1};
                     }
                 }
             }
@@ -613,8 +648,8 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
         if (u + 1 == units.size() || units[u + 1].Run != unit.Run)
             FClient.PenMoved(run.Element, pen);
     }
-    for (TOpenLine& line : lines)
-        flush(line);
+    for (int k = 0; k < 3; ++k)
+        flush(k);
     return pen;
 }
 

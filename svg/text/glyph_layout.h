@@ -61,6 +61,9 @@ public:
         virtual const TSVGGlyphStyle& StyleOf(const TSVGCustomText* Element) = 0;
         // Where the element's outlines (and, for a decoration owner, its lines) go.
         virtual QPainterPath& OutlineOf(TSVGCustomText* Element) = 0;
+        // Where a decoration owner's line-through goes: it is painted over the glyphs of
+        // the owner's descendants, where underlines and overlines go under them.
+        virtual QPainterPath& LineThroughOf(TSVGCustomText* Element) { return OutlineOf(Element); }
         // The pen after the element's last character of a chunk (after alignment).
         virtual void PenMoved(TSVGCustomText* Element, QPointF Pen) = 0;
 

@@ -3,6 +3,7 @@
 #include "graphics/backend/font.h"
 #include "svg/document/document.h"
 
+#include <QPolygonF>
 #include <QRawFont>
 
 #include <algorithm>
@@ -127,13 +128,40 @@ public:
         return found->second;
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
-    void PenMoved(TSVGCustomText* /*Element*/, QPointF /*Pen*/) override {}
+    QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
+    const std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() const { return FLineThroughs; }
+    // The pens end the cells of the element's characters: the box grows by the pen and
+    // the font's ascent and descent around it.
+    void PenMoved(TSVGCustomText* Element, QPointF Pen) override
+    {
+        const TSVGGlyphStyle& style = StyleOf(Element);
+        const QRawFont raw = QRawFont::fromFont(style.Font);
+        if (!raw.isValid() || raw.pixelSize() <= 0 || !std::isfinite(Pen.x()) || !std::isfinite(Pen.y()))
+            return;
+        const qreal scale = style.Font.pointSizeF() / raw.pixelSize();
+        const qreal shift = style.Vertical ? 0 : style.BaselineShift;
+        FPens.append({Pen.x(), Pen.y() - shift - raw.ascent() * scale});
+        FPens.append({Pen.x(), Pen.y() - shift + raw.descent() * scale});
+    }
+
+    // The cells: the ink across, the fonts' extents up and down (and the pens both ways).
+    TRectF CellBox(const TRectF& Ink) const
+    {
+        if (FPens.isEmpty())
+            return Ink;
+        QRectF box = QPolygonF(FPens).boundingRect();
+        if (Ink.Right > Ink.Left)
+            box = box.united(QRectF(Ink.Left, box.top(), Ink.Right - Ink.Left, box.height()));
+        return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
+    }
 
     const std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() const { return FOutlines; }
 
 private:
+    QList<QPointF> FPens;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
+    std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
 };
 
 const TClassInfo& TSVGText::StaticClass()
@@ -222,18 +250,85 @@ void TSVGText::UpdateTextShapes()
     PrepareLayoutText(elements);
     for (TSVGCustomText* element : elements) {
         element->ShapePath().Clear();
+        element->FLineThrough.reset();
         element->MarkShapeChanged();
     }
     TSVGTextChunks chunks;
     BuildTextChunks(chunks);
     TLayoutClient client;
+    SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
     for (const TSVGTextChunk& chunk : chunks)
         pen = layout.LayoutChunk(chunk, pen);
+    QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
-        if (!outline.isEmpty())
+        if (!outline.isEmpty()) {
             element->ShapePath().AddQPainterPath(outline);
+            ink = ink.united(outline.boundingRect());
+        }
+    for (const auto& [element, line] : client.LineThroughs())
+        if (!line.isEmpty()) {
+            element->FLineThrough = std::make_unique<TVelkGPPath>();
+            element->FLineThrough->AddQPainterPath(line);
+        }
+    FCellBox = client.CellBox(ink.isNull() ? TRectF{}
+                                           : TRectF{float(ink.left()), float(ink.top()), float(ink.right()),
+                                                    float(ink.bottom())});
+}
+
+void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
+                                 TLayoutClient& Client)
+{
+    std::vector<float> advances;
+    std::vector<TSVGCharChunk*> chars;
+    for (TSVGCustomText* element : Elements) {
+        if (!element->HasTextLength())
+            continue;
+        const float target = element->TextLength();
+        const bool vertical = element->IsVerticalText();
+        // The element's characters (its descendants' too) and their own advance: each run
+        // of one element's characters measured as it is shaped, with its spacing.
+        chars.clear();
+        double natural = 0;
+        TSVGTextChunk* spanned = nullptr;
+        bool oneChunk = true;
+        TSVGCharChunk* following = nullptr;
+        for (TSVGTextChunk& chunk : Chunks) {
+            const int count = static_cast<int>(chunk.Chars.size());
+            for (int i = 0; i < count;) {
+                TSVGCustomText* owner = chunk.Chars[i].Element;
+                int end = i + 1;
+                while (end < count && chunk.Chars[end].Element == owner)
+                    ++end;
+                if (owner == element || element->HasDescendant(owner)) {
+                    const TSVGGlyphStyle& style = Client.StyleOf(owner);
+                    const QString run = chunk.Text.mid(i, end - i);
+                    TSVGGlyphLayout::MeasureAdvances(run, style, advances);
+                    for (int k = 0; k < end - i; ++k) {
+                        natural += advances[k] + style.LetterSpacing + (style.AutoKerning ? 0 : style.Kerning);
+                        if (run[k] == u' ')
+                            natural += style.WordSpacing;
+                        chars.push_back(&chunk.Chars[i + k]);
+                    }
+                    oneChunk = oneChunk && (!spanned || spanned == &chunk);
+                    spanned = &chunk;
+                    following = end < count ? &chunk.Chars[end] : nullptr;
+                }
+                i = end;
+            }
+        }
+        // Characters of several chunks each keep their chunk's own placement.
+        if (chars.empty() || !oneChunk || !std::isfinite(target) || !std::isfinite(natural))
+            continue;
+        if (following)
+            chars.push_back(following);
+        if (chars.size() < 2)
+            continue;
+        const float share = static_cast<float>((target - natural) / double(chars.size() - 1));
+        for (std::size_t k = 1; k < chars.size(); ++k)
+            (vertical ? chars[k]->DY : chars[k]->DX) += share;
+    }
 }
 
 TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)
@@ -280,7 +375,11 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     style.OrientationVertical = Element.GlyphOrientationVertical();
     style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
     style.RightToLeft = Element.Direction() == dirRightToLeft;
+    // A right-to-left text element swaps start and end (which the layout swaps back for
+    // right-to-left runs): the references anchor such a text at its left end for start.
     style.Anchor = Element.TextAlign();
+    if (!Element.TextParent() && style.RightToLeft && style.Anchor != staCenter)
+        style.Anchor = style.Anchor == staLeading ? staTrailing : staLeading;
     return style;
 }
 

@@ -31,6 +31,9 @@ public:
     // The next UpdateTextShapes lays out again.
     void InvalidateLayout() { FLayoutChanged = true; }
 
+    // The cells of the characters of the last layout (see ObjectBoundingBox).
+    const TRectF& CellBox() const { return FCellBox; }
+
     // The chunks of the text as the layout builds them (white space applied).
     TSVGTextChunks BuildChunks();
 
@@ -41,10 +44,18 @@ public:
 private:
     class TLayoutClient;
 
+    // Spreads the characters of every element with a textLength over it: the gaps between
+    // them (and to the next character of the chunk, when one follows) take equal shares
+    // of the difference to their own advance (through the dx of the character after the
+    // gap, or dy in vertical text). Characters in several chunks keep their places.
+    static void SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
+                                  TLayoutClient& Client);
+
     // The text elements in layout order (own text first, then children, depth first),
     // each given its layout text with white space handled across their boundaries.
     void PrepareLayoutText(std::vector<TSVGCustomText*>& Elements);
 
+    TRectF FCellBox;
     bool FLayoutChanged = true;
 };
 

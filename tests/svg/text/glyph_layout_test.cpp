@@ -38,12 +38,14 @@ public:
     std::map<const TSVGCustomText*, TSVGGlyphStyle> Styles;
     std::map<const TSVGCustomText*, QPainterPath> Outlines;
     std::map<const TSVGCustomText*, QPointF> Pens;
+    std::map<const TSVGCustomText*, QPainterPath> LinesThrough;
 
     virtual ~TTestClient() = default;
 
     const TSVGGlyphStyle& StyleOf(const TSVGCustomText* Element) override { return Styles.at(Element); }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return Outlines[Element]; }
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override { Pens[Element] = Pen; }
+    QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return LinesThrough[Element]; }
 
     QRectF Bounds(int Index) { return Outlines[Key(Index)].boundingRect(); }
 };
@@ -316,9 +318,10 @@ TEST_F(GlyphLayout, VerticalText)
     EXPECT_GE(box.top(), 10);
 }
 
-// Decorations: filled rectangles in the owner's outline, spanning the advance, at the
-// owner's font's positions: the underline below the baseline, the line-through at about
-// half the x-height, the overline at the top.
+// Decorations: filled rectangles in the owner's outline (the line-through apart, painted
+// over the glyphs), spanning the advance, at the owner's font's positions: the underline
+// below the baseline, the line-through at about half the x-height, the overline at the
+// top.
 TEST_F(GlyphLayout, Decorations)
 {
     const double width = Layout(Chunk(QStringLiteral("Line")), Style(QStringLiteral("Noto Sans"), 20)).x();
@@ -338,8 +341,10 @@ TEST_F(GlyphLayout, Decorations)
         style.DecorationOwner = Key(1);
         Client.Styles[Key(1)] = Style(QStringLiteral("Noto Sans"), 20);
         Client.Outlines.clear();
+        Client.LinesThrough.clear();
         Layout(Chunk(QStringLiteral("Line")), style, QPointF(10, 50));
-        const QRectF line = Client.Bounds(1);
+        const QRectF line = (c.LineThrough ? Client.LinesThrough : Client.Outlines)[Key(1)].boundingRect();
+        EXPECT_TRUE((c.LineThrough ? Client.Outlines : Client.LinesThrough)[Key(1)].isEmpty());
         EXPECT_NEAR(line.left(), 10, 1e-3);
         EXPECT_NEAR(line.right(), 10 + width, 1e-3);
         EXPECT_GT(line.height(), 0.5);
