@@ -94,6 +94,7 @@ struct TFontMetrics {
     double Ascent = 0;
     double Descent = 0; // positive below the baseline
     double XHeight = 0;
+    double CapHeight = 0;
     // Decoration lines: where their middles lie (positive below the baseline) and how
     // thick they are.
     double UnderlinePos = 0;
@@ -116,8 +117,8 @@ TFontMetrics MetricsOf(const QFont& Font, double Size)
     font.setPointSizeF(ShapingSize);
     const QFontMetricsF metrics(font, const_cast<QPaintDevice*>(TGlyphShaper::Device()));
     const double scale = Size / ShapingSize;
-    TFontMetrics m{metrics.ascent() * scale, metrics.descent() * scale, metrics.xHeight() * scale,
-                   metrics.underlinePos() * scale, metrics.lineWidth() * scale,
+    TFontMetrics m{metrics.ascent() * scale,       metrics.descent() * scale,   metrics.xHeight() * scale,
+                   metrics.capHeight() * scale,    metrics.underlinePos() * scale, metrics.lineWidth() * scale,
                    -metrics.strikeOutPos() * scale, metrics.lineWidth() * scale};
     // The font's own lines where it has them: Qt puts the line-through at a third of the
     // ascent, not where the font says.
@@ -135,6 +136,10 @@ TFontMetrics MetricsOf(const QFont& Font, double Size)
             m.StrikeOutWidth = metrics.lineWidth() * scale;
         if (!(m.UnderlineWidth > 0))
             m.UnderlineWidth = metrics.lineWidth() * scale;
+        // The height of a capital H: Qt's cap height is the font's claim, often missing.
+        const QList<quint32> capital = raw.glyphIndexesForString(QStringLiteral("H"));
+        if (!capital.isEmpty() && capital.front() != 0)
+            m.CapHeight = -raw.pathForGlyph(capital.front()).boundingRect().top() * scale;
     }
     return m;
 }
@@ -186,7 +191,22 @@ struct TElementRun {
     double Size = 0;  // user units; 0 when the run lays out nothing
     double Offset = 0; // baseline offset (user units, down), baseline shift included
     TFontMetrics Metrics;
+    // Small caps: the size of the capitals that stand for lower-case letters, as a part
+    // of the font size; 0 for other text.
+    double SmallCaps = 0;
 };
+
+// The run's metrics, baseline offset and small capitals.
+void PrepareRun(TElementRun& Run)
+{
+    const TSVGGlyphStyle& style = *Run.Style;
+    Run.Metrics = MetricsOf(style.Font, Run.Size);
+    Run.Offset = BaselineOffset(style, Run.Metrics) - style.BaselineShift;
+    // Fonts draw small capitals a little above the x-height (Qt's own small caps are
+    // capitals at 70 %, smaller than the fonts' and the references').
+    if (style.Font.capitalization() == QFont::SmallCaps && Run.Metrics.CapHeight > 0)
+        Run.SmallCaps = std::clamp(Run.Metrics.XHeight * 1.04 / Run.Metrics.CapHeight, 0.6, 1.0);
+}
 
 // A unit of the chunk, from the shaper, and where it goes.
 struct TUnit {
@@ -256,20 +276,38 @@ public:
                 continue;
             const int s = std::max(run.Start, Start);
             const int e = std::min(run.End, End);
+            QFont font = run.Style->Font;
+            font.setPointSizeF(run.Size * Scale);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            font.setKerning(run.Style->AutoKerning);
+            // Small caps: lower-case letters as capitals of a smaller font.
+            QFont small;
+            if (run.SmallCaps > 0) {
+                font.setCapitalization(QFont::MixedCase);
+                small = font;
+                small.setPointSizeF(run.Size * run.SmallCaps * Scale);
+            }
             TShapedRange range;
             range.Start = int(FText.size());
+            bool lower = false;
             const bool override = run.Style->BidiOverride;
             if (override)
                 Append(run.Style->RightToLeft ? RightToLeftOverride : LeftToRightOverride, -1);
-            for (int i = s; i < e; ++i)
-                Append(Text[i], i);
+            for (int i = s; i < e; ++i) {
+                const bool isLower = run.SmallCaps > 0 && Text[i].isLower();
+                if (isLower != lower && int(FText.size()) > range.Start) {
+                    range.End = int(FText.size());
+                    range.Font = lower ? small : font;
+                    FRanges.push_back(range);
+                    range.Start = range.End;
+                }
+                lower = isLower;
+                Append(isLower ? Text[i].toUpper() : Text[i], i);
+            }
             if (override)
                 Append(PopDirectionalFormatting, -1);
             range.End = int(FText.size());
-            range.Font = run.Style->Font;
-            range.Font.setPointSizeF(run.Size * Scale);
-            range.Font.setHintingPreference(QFont::PreferNoHinting);
-            range.Font.setKerning(run.Style->AutoKerning);
+            range.Font = lower ? small : font;
             FRanges.push_back(range);
         }
         FShaper.Shape(FText, FRanges, RightToLeft, PerCluster);
@@ -387,8 +425,7 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
         if (run.Size * scale < MinShapingSize)
             run.Size = 0;
         if (run.Size > 0) {
-            run.Metrics = MetricsOf(run.Style->Font, run.Size);
-            run.Offset = BaselineOffset(*run.Style, run.Metrics) - run.Style->BaselineShift;
+            PrepareRun(run);
         }
     }
 
@@ -674,6 +711,7 @@ void TSVGGlyphLayout::MeasureAdvances(const QString& Text, const TSVGGlyphStyle&
     run.End = int(Text.size());
     run.Style = &Style;
     run.Size = size;
+    PrepareRun(run);
     const std::vector<TElementRun> runs{run};
     const std::vector<int> runOf(size_t(Text.size()), 0);
     TChunkShaping shaping;

@@ -354,6 +354,28 @@ TEST_F(GlyphLayout, Decorations)
     }
 }
 
+// Small caps: lower-case letters become capitals a little above the x-height (as fonts
+// draw their small capitals), capitals stay; the advance shrinks with them.
+TEST_F(GlyphLayout, SmallCapsAreSmallCapitals)
+{
+    const TSVGGlyphStyle plain = Style(QStringLiteral("Noto Sans"), 100);
+    TSVGGlyphStyle small = plain;
+    small.Font.setCapitalization(QFont::SmallCaps);
+    const auto height = [&](const QString& Text, const TSVGGlyphStyle& S) {
+        Client.Outlines.clear();
+        const double advance = Layout(Chunk(Text), S).x();
+        return std::pair{-Client.Bounds(0).top(), advance};
+    };
+    const auto [lower, lowerAdvance] = height(QStringLiteral("x"), plain);
+    const auto [capital, capitalAdvance] = height(QStringLiteral("X"), plain);
+    const auto [smallCapital, smallAdvance] = height(QStringLiteral("x"), small);
+    EXPECT_GT(smallCapital, lower);
+    EXPECT_GT(smallCapital, capital * 0.75); // Qt's own small caps are at 0.7
+    EXPECT_LT(smallCapital, capital * 0.9);
+    EXPECT_NEAR(smallAdvance, capitalAdvance * smallCapital / capital, 0.5);
+    EXPECT_NEAR(height(QStringLiteral("X"), small).first, capital, 1e-6);
+}
+
 // Sizes that cannot be laid out give no glyphs and no advance; the other elements of the
 // chunk still lay out. (QFont refuses sizes of 0 and below and keeps its old one: the
 // text elements give such text no size that lays out.)
