@@ -359,7 +359,12 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
             style.BaselineShift += OwnBaselineShift(*e);
     if (!std::isfinite(style.BaselineShift))
         style.BaselineShift = 0;
+    // dominant-baseline is inherited (as CSS has it, and the references show): auto
+    // takes the nearest text ancestor's value.
     style.DominantBaseline = Element.DominantBaseline();
+    for (const TSVGCustomText* e = Element.TextParent();
+         e && (style.DominantBaseline == dbAuto || style.DominantBaseline == dbNone); e = e->TextParent())
+        style.DominantBaseline = e->DominantBaseline();
     style.AlignmentBaseline = Element.AlignmentBaseline();
     // The decoration lines belong to the nearest element that declares them.
     style.Underline = font.Style().Contains(fsUnderline);
