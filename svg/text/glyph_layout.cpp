@@ -26,6 +26,9 @@ constexpr double MaxFontSize = 1e5;
 // Characters shaped as one line at most: bounds the fixed-point advances of the line
 // and the per-cluster look-ups, which walk the line.
 constexpr int MaxPieceLength = 1024;
+// Glyphs placed farther out than this (user units) are dropped: positions summed from
+// absurd spacings or shifts would only reach the rasteriser as overflowing coordinates.
+constexpr double MaxPosition = 1e9;
 
 constexpr char16_t LeftToRightOverride = 0x202D;
 constexpr char16_t RightToLeftOverride = 0x202E;
@@ -438,9 +441,15 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
             } else {
                 // Turned: the baseline runs down the line, the em box centred on it (the
                 // vertical line is the central baseline, whatever the alignment).
+                // The font the glyphs come from decides (a fallback font may be much
+                // taller than the element's).
                 unit.Angle = orientation == ov270Deg ? 270 : 90;
-                unit.GlyphOffset =
-                    QPointF(0, (run.Metrics.Ascent - run.Metrics.Descent) / 2 - style.BaselineShift);
+                double middle = (run.Metrics.Ascent - run.Metrics.Descent) / 2;
+                if (unit.RunCount > 0) {
+                    const QRawFont font = shaping.Runs[size_t(unit.FirstRun)].rawFont();
+                    middle = (font.ascent() - font.descent()) / 2 / scale;
+                }
+                unit.GlyphOffset = QPointF(0, middle - style.BaselineShift);
             }
         } else {
             unit.GlyphOffset = QPointF(0, run.Offset);
@@ -464,19 +473,15 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
     }
     // Where each unit starts along the line: as shaped, or, when spacing or turned glyphs
     // change advances, the advances laid end to end in visual order.
+    // Vertical text goes down in the order of the shaped line, so a right-to-left word
+    // turned sideways reads as it does on the line.
     std::vector<double> along(units.size());
-    if (vertical) {
-        double y = 0;
-        for (size_t u = 0; u < units.size(); ++u) {
-            along[u] = y;
-            y += units[u].Extent;
-        }
-    } else if (spaced) {
+    if (vertical || spaced) {
         std::vector<int> order(units.size());
         for (size_t u = 0; u < order.size(); ++u)
             order[u] = int(u);
         std::stable_sort(order.begin(), order.end(), [&](int A, int B) { return units[size_t(A)].Left < units[size_t(B)].Left; });
-        double x = units[size_t(order.front())].Left;
+        double x = vertical ? 0 : units[size_t(order.front())].Left;
         for (int u : order) {
             along[size_t(u)] = x;
             x += units[size_t(u)].Extent;
@@ -568,8 +573,10 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
             const double radians = Unit.Angle * M_PI / 180;
             return QPointF(Unit.X + std::cos(radians) * Unit.Advance, Unit.Y + std::sin(radians) * Unit.Advance);
         }
-        if (vertical)
-            return QPointF(Unit.X, Unit.Y + Unit.Extent);
+        if (vertical) {
+            reached = std::max(reached, Unit.Y + Unit.Extent);
+            return QPointF(Unit.X, reached);
+        }
         reached = rightToLeft ? std::min(reached, Unit.X) : std::max(reached, Unit.X + Unit.Extent);
         return QPointF(reached, Unit.Y);
     };
@@ -579,7 +586,9 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
         const TUnit& unit = units[u];
         const TElementRun& run = runs[size_t(unit.Run)];
         const TSVGGlyphStyle& style = *run.Style;
-        if (!Chunk.Chars[size_t(unit.Start)].IsClipped) {
+        const bool placeable = std::abs(unit.X) < MaxPosition && std::abs(unit.Y) < MaxPosition &&
+                               std::isfinite(unit.Angle);
+        if (placeable && !Chunk.Chars[size_t(unit.Start)].IsClipped) {
             QTransform place;
             place.translate(unit.X, unit.Y);
             if (unit.Angle != 0)
@@ -617,7 +626,8 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                     for (int k = 0; k < 3; ++k) {
                         if (!has[k])
                             continue;
-                        const double top = unit.Y + centre[k] - width[k] / 2;
+                        // On the baseline the glyphs sit on (alignment and shift included).
+                        const double top = unit.Y + run.Offset + centre[k] - width[k] / 2;
                         TOpenLine& line = lines[k];
                         if (unit.Angle != 0) {
                             flush(k);

@@ -376,11 +376,7 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
     style.RightToLeft = Element.Direction() == dirRightToLeft;
     style.BidiOverride = Element.BidiOverride();
-    // A right-to-left text element swaps start and end (which the layout swaps back for
-    // right-to-left runs): the references anchor such a text at its left end for start.
     style.Anchor = Element.TextAlign();
-    if (!Element.TextParent() && style.RightToLeft && style.Anchor != staCenter)
-        style.Anchor = style.Anchor == staLeading ? staTrailing : staLeading;
     return style;
 }
 

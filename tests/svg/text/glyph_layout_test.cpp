@@ -375,6 +375,17 @@ TEST_F(GlyphLayout, HostileSizesLayOutNothing)
         EXPECT_EQ(layout.LayoutChunk(Chunk(QStringLiteral("ab")), QPointF(5, 5)), QPointF(5, 5));
         EXPECT_TRUE(Client.Outlines[Key(0)].isEmpty());
     }
+    // Absurd spacing and shifts: the glyphs pushed out of any reach are dropped, the
+    // others stay.
+    TSVGGlyphStyle spaced = Style(QStringLiteral("Noto Sans"), 20);
+    spaced.LetterSpacing = 3e38f;
+    TSVGTextChunk chunk = Chunk(QStringLiteral("abc"));
+    chunk.Chars[2].DX = std::numeric_limits<float>::infinity();
+    Client.Outlines.clear();
+    Layout(chunk, spaced);
+    const QRectF kept = Client.Bounds(0);
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_LT(kept.right(), 20);
 }
 
 // Thousands of glyphs: one long chunk with a dx and a rotation on every character, and
