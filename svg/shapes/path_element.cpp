@@ -36,6 +36,13 @@ std::unique_ptr<TSVGElement> TSVGPath::Create(TSVGDocument* aOwner) const
     return std::make_unique<TSVGPath>(aOwner);
 }
 
+void TSVGPath::Changed()
+{
+    TSVGGraphicElement::Changed();
+    if (!ElementState().Contains(esDestroying))
+        NotifyListeners(0);
+}
+
 void TSVGPath::AssignProperties(const TPersistent* Source)
 {
     if (const auto* source = dynamic_cast<const TSVGPath*>(Source); source && source != this)

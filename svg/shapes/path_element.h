@@ -60,6 +60,8 @@ protected:
                                     const TRectF& aRect, const TPointF& Pt) override;
     // The data as a backend path.
     TVelkGPPath& GetShape() override;
+    // Also tells the listeners: text laid along this path lays itself out again.
+    void Changed() override;
 
 private:
     // No pathLength given.
