@@ -74,9 +74,11 @@ public:
     void SetRotateStr(const QString& Value);
 
     // textLength: the advance the element's characters (its descendants' included) are
-    // spread to, with the space between them; none when not given. lengthAdjust
-    // spacingAndGlyphs is read and written back, and spreads the same way.
+    // spread to, with the space between them (or, for lengthAdjust spacingAndGlyphs, by
+    // stretching the glyphs); none when not given.
     bool HasTextLength() const { return FTextLength != nullptr; }
+    // lengthAdjust="spacingAndGlyphs": the glyphs are stretched too.
+    bool StretchesGlyphs() const { return FLengthAdjust.trimmed() == u"spacingAndGlyphs"; }
     // unicode-bidi="bidi-override" on the element or a text ancestor: characters are
     // laid out in the direction property's order, not by the bidirectional algorithm.
     bool BidiOverride() const;

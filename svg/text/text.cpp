@@ -5,6 +5,7 @@
 
 #include <QPolygonF>
 #include <QRawFont>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -129,7 +130,7 @@ public:
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
     QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
-    const std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() const { return FLineThroughs; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() { return FLineThroughs; }
     // The pens end the cells of the element's characters: the box grows by the pen and
     // the font's ascent and descent around it.
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override
@@ -155,7 +156,7 @@ public:
         return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
     }
 
-    const std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() const { return FOutlines; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() { return FOutlines; }
 
 private:
     QList<QPointF> FPens;
@@ -256,11 +257,20 @@ void TSVGText::UpdateTextShapes()
     TSVGTextChunks chunks;
     BuildTextChunks(chunks);
     TLayoutClient client;
-    SpreadTextLengths(elements, chunks, client);
+    const std::vector<TStretch> stretches = SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
     for (const TSVGTextChunk& chunk : chunks)
         pen = layout.LayoutChunk(chunk, pen);
+    for (const TStretch& stretch : stretches) {
+        const QTransform transform =
+            stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
+                             : QTransform(stretch.Factor, 0, 0, 1, stretch.Origin * (1 - stretch.Factor), 0);
+        for (auto* paths : {&client.Outlines(), &client.LineThroughs()})
+            for (auto& [element, outline] : *paths)
+                if (element == stretch.Element || stretch.Element->HasDescendant(element))
+                    outline = transform.map(outline);
+    }
     QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
         if (!outline.isEmpty()) {
@@ -277,9 +287,10 @@ void TSVGText::UpdateTextShapes()
                                                     float(ink.bottom())});
 }
 
-void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
-                                 TLayoutClient& Client)
+std::vector<TSVGText::TStretch> TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements,
+                                                            TSVGTextChunks& Chunks, TLayoutClient& Client)
 {
+    std::vector<TStretch> stretches;
     std::vector<float> advances;
     std::vector<TSVGCharChunk*> chars;
     for (TSVGCustomText* element : Elements) {
@@ -321,6 +332,16 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
         // Characters of several chunks each keep their chunk's own placement.
         if (chars.empty() || !oneChunk || !std::isfinite(target) || !std::isfinite(natural))
             continue;
+        // spacingAndGlyphs: the glyphs are stretched from the first one's position, and
+        // what follows moves on by the difference.
+        TSVGCharChunk& first = *chars.front();
+        if (element->StretchesGlyphs() && natural > 0 && (vertical ? first.YIsSpecified : first.XIsSpecified)) {
+            const float origin = vertical ? first.Y + first.DY : first.X + first.DX;
+            stretches.push_back({element, origin, static_cast<float>(target / natural), vertical});
+            if (following)
+                (vertical ? following->DY : following->DX) += static_cast<float>(target - natural);
+            continue;
+        }
         if (following)
             chars.push_back(following);
         if (chars.size() < 2)
@@ -329,6 +350,7 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
         for (std::size_t k = 1; k < chars.size(); ++k)
             (vertical ? chars[k]->DY : chars[k]->DX) += share;
     }
+    return stretches;
 }
 
 TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)
