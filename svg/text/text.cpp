@@ -109,9 +109,13 @@ float OwnBaselineShift(const TSVGCustomText& Element)
     }
 }
 
-float SpacingValue(const TSVGStylePropertyAutoLength& Length)
+// A spacing in user units; a percentage is of the nearest view box's width, as the
+// references have it.
+float SpacingValue(const TSVGCustomText& Element, const TSVGStylePropertyAutoLength& Length)
 {
-    const float value = Length.Automatic() ? 0 : Length.Value();
+    if (Length.Automatic())
+        return 0;
+    const float value = Length.IsPercent() ? Element.ResolveLength(Length, true) : Length.Value();
     return std::isfinite(value) ? value : 0;
 }
 
@@ -369,11 +373,11 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     qfont.setHintingPreference(QFont::PreferNoHinting);
     if (font.FontVariant() == fvSmallCaps)
         qfont.setCapitalization(QFont::SmallCaps);
-    style.LetterSpacing = SpacingValue(Element.LetterSpacing());
-    style.WordSpacing = SpacingValue(Element.WordSpacing());
+    style.LetterSpacing = SpacingValue(Element, Element.LetterSpacing());
+    style.WordSpacing = SpacingValue(Element, Element.WordSpacing());
     const TSVGStylePropertyAutoLength& kerning = Element.Kerning();
     style.AutoKerning = kerning.Automatic();
-    style.Kerning = SpacingValue(kerning);
+    style.Kerning = SpacingValue(Element, kerning);
     qfont.setKerning(style.AutoKerning);
     // A baseline shift moves the baseline of the element and of everything inside it.
     if (Shifts)
