@@ -149,12 +149,27 @@ public:
         FPens.append({Pen.x(), Pen.y() - shift + raw.descent() * scale});
     }
 
+    // A chunk laid out from its start position (not moved by its anchor) has its first
+    // cell begin there, blank characters included.
+    void ChunkStarts(const TSVGTextChunk& Chunk)
+    {
+        if (Chunk.Chars.empty() || !Chunk.Chars.front().Element)
+            return;
+        const TSVGCharChunk& first = Chunk.Chars.front();
+        const TSVGGlyphStyle& style = StyleOf(first.Element);
+        if (first.XIsSpecified && !first.OnPath && !style.Vertical && !style.RightToLeft &&
+            style.Anchor == staLeading && std::isfinite(first.X + first.DX))
+            FStarts.append(first.X + first.DX);
+    }
+
     // The cells: the ink across, the fonts' extents up and down (and the pens both ways).
     TRectF CellBox(const TRectF& Ink) const
     {
         if (FPens.isEmpty())
             return Ink;
         QRectF box = QPolygonF(FPens).boundingRect();
+        for (const qreal x : FStarts)
+            box = box.united(QRectF(x, box.top(), 0, box.height()));
         if (Ink.Right > Ink.Left)
             box = box.united(QRectF(Ink.Left, box.top(), Ink.Right - Ink.Left, box.height()));
         return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
@@ -164,6 +179,7 @@ public:
 
 private:
     QList<QPointF> FPens;
+    QList<qreal> FStarts;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
     std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
@@ -264,8 +280,10 @@ void TSVGText::UpdateTextShapes()
     const std::vector<TStretch> stretches = SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
-    for (const TSVGTextChunk& chunk : chunks)
+    for (const TSVGTextChunk& chunk : chunks) {
+        client.ChunkStarts(chunk);
         pen = layout.LayoutChunk(chunk, pen);
+    }
     for (const TStretch& stretch : stretches) {
         const QTransform transform =
             stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
