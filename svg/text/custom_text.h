@@ -157,8 +157,9 @@ protected:
     // anonymous span; tspan (and in a text element tref and textPath) by the class
     // table; anything else as the graphic element.
     int CreateChildElement(TXMLNode Node) override;
-    // The own text as a text node, then the children (an anonymous span as its text
-    // node, the others by their tag names).
+    // The own text as a text node (an empty one too, so that the writer does not indent
+    // inside text), then the children (an anonymous span as its text node, the others by
+    // their tag names).
     void WriteChildren(TXMLNode Node) override;
     // Also marks the root for a new layout and tells the trefs that show this text.
     void Changed() override;
