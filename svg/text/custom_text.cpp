@@ -526,8 +526,9 @@ int TSVGCustomText::CreateChildElement(TXMLNode Node)
 
 void TSVGCustomText::WriteChildren(TXMLNode Node)
 {
-    if (!FText.isEmpty())
-        Node.AddText(FText);
+    // Always a text node, if empty: an element with element children only is indented
+    // by the writer, and that white space would read back as text.
+    Node.AddText(FText);
     for (TSVGElement* child : Items()) {
         if (const auto* span = dynamic_cast<const TSVGTextSpan*>(child); span && span->Anonymous()) {
             if (const QString text = span->GetText(); !text.isEmpty())

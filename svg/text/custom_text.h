@@ -74,12 +74,18 @@ public:
     void SetRotateStr(const QString& Value);
 
     // textLength: the advance the element's characters (its descendants' included) are
-    // spread to, with the space between them; none when not given. lengthAdjust
-    // spacingAndGlyphs is read and written back, and spreads the same way.
+    // spread to, with the space between them (or, for lengthAdjust spacingAndGlyphs, by
+    // stretching the glyphs); none when not given.
     bool HasTextLength() const { return FTextLength != nullptr; }
+    // lengthAdjust="spacingAndGlyphs": the glyphs are stretched too.
+    bool StretchesGlyphs() const { return FLengthAdjust.trimmed() == u"spacingAndGlyphs"; }
     // unicode-bidi="bidi-override" on the element or a text ancestor: characters are
     // laid out in the direction property's order, not by the bidirectional algorithm.
     bool BidiOverride() const;
+
+    // A length in user units: percentages of the nearest view box's width (Horizontal)
+    // or height, other units through the element's unit factors.
+    float ResolveLength(const TSVGLength& Length, bool Horizontal) const;
 
     // In user units (percentages of the nearest view box's width); 0 without one.
     float TextLength() const { return FTextLength ? ResolveLength(*FTextLength, !IsVerticalText()) : 0; }
@@ -151,8 +157,9 @@ protected:
     // anonymous span; tspan (and in a text element tref and textPath) by the class
     // table; anything else as the graphic element.
     int CreateChildElement(TXMLNode Node) override;
-    // The own text as a text node, then the children (an anonymous span as its text
-    // node, the others by their tag names).
+    // The own text as a text node (an empty one too, so that the writer does not indent
+    // inside text), then the children (an anonymous span as its text node, the others by
+    // their tag names).
     void WriteChildren(TXMLNode Node) override;
     // Also marks the root for a new layout and tells the trefs that show this text.
     void Changed() override;
@@ -167,9 +174,6 @@ protected:
 private:
     friend class TSVGText;
 
-    // A list value in user units: percentages of the nearest view box's width
-    // (Horizontal) or height, other units through the element's unit factors.
-    float ResolveLength(const TSVGLength& Length, bool Horizontal) const;
     // The value at Index of List, or the parent's at the mapped index, or 0.
     using TListField = std::unique_ptr<TSVGLengths> TSVGCustomText::*;
     float LengthAt(TListField List, int Index, bool Horizontal) const;

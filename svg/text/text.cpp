@@ -5,6 +5,7 @@
 
 #include <QPolygonF>
 #include <QRawFont>
+#include <QTransform>
 
 #include <algorithm>
 #include <cstdint>
@@ -108,9 +109,13 @@ float OwnBaselineShift(const TSVGCustomText& Element)
     }
 }
 
-float SpacingValue(const TSVGStylePropertyAutoLength& Length)
+// A spacing in user units; a percentage is of the nearest view box's width, as the
+// references have it.
+float SpacingValue(const TSVGCustomText& Element, const TSVGStylePropertyAutoLength& Length)
 {
-    const float value = Length.Automatic() ? 0 : Length.Value();
+    if (Length.Automatic())
+        return 0;
+    const float value = Length.IsPercent() ? Element.ResolveLength(Length, true) : Length.Value();
     return std::isfinite(value) ? value : 0;
 }
 
@@ -129,7 +134,7 @@ public:
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
     QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
-    const std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() const { return FLineThroughs; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() { return FLineThroughs; }
     // The pens end the cells of the element's characters: the box grows by the pen and
     // the font's ascent and descent around it.
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override
@@ -144,21 +149,37 @@ public:
         FPens.append({Pen.x(), Pen.y() - shift + raw.descent() * scale});
     }
 
+    // A chunk laid out from its start position (not moved by its anchor) has its first
+    // cell begin there, blank characters included.
+    void ChunkStarts(const TSVGTextChunk& Chunk)
+    {
+        if (Chunk.Chars.empty() || !Chunk.Chars.front().Element)
+            return;
+        const TSVGCharChunk& first = Chunk.Chars.front();
+        const TSVGGlyphStyle& style = StyleOf(first.Element);
+        if (first.XIsSpecified && !first.OnPath && !style.Vertical && !style.RightToLeft &&
+            style.Anchor == staLeading && std::isfinite(first.X + first.DX))
+            FStarts.append(first.X + first.DX);
+    }
+
     // The cells: the ink across, the fonts' extents up and down (and the pens both ways).
     TRectF CellBox(const TRectF& Ink) const
     {
         if (FPens.isEmpty())
             return Ink;
         QRectF box = QPolygonF(FPens).boundingRect();
+        for (const qreal x : FStarts)
+            box = box.united(QRectF(x, box.top(), 0, box.height()));
         if (Ink.Right > Ink.Left)
             box = box.united(QRectF(Ink.Left, box.top(), Ink.Right - Ink.Left, box.height()));
         return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
     }
 
-    const std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() const { return FOutlines; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& Outlines() { return FOutlines; }
 
 private:
     QList<QPointF> FPens;
+    QList<qreal> FStarts;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
     std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
@@ -256,11 +277,22 @@ void TSVGText::UpdateTextShapes()
     TSVGTextChunks chunks;
     BuildTextChunks(chunks);
     TLayoutClient client;
-    SpreadTextLengths(elements, chunks, client);
+    const std::vector<TStretch> stretches = SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
-    for (const TSVGTextChunk& chunk : chunks)
+    for (const TSVGTextChunk& chunk : chunks) {
+        client.ChunkStarts(chunk);
         pen = layout.LayoutChunk(chunk, pen);
+    }
+    for (const TStretch& stretch : stretches) {
+        const QTransform transform =
+            stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
+                             : QTransform(stretch.Factor, 0, 0, 1, stretch.Origin * (1 - stretch.Factor), 0);
+        for (auto* paths : {&client.Outlines(), &client.LineThroughs()})
+            for (auto& [element, outline] : *paths)
+                if (element == stretch.Element || stretch.Element->HasDescendant(element))
+                    outline = transform.map(outline);
+    }
     QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
         if (!outline.isEmpty()) {
@@ -277,9 +309,10 @@ void TSVGText::UpdateTextShapes()
                                                     float(ink.bottom())});
 }
 
-void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
-                                 TLayoutClient& Client)
+std::vector<TSVGText::TStretch> TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements,
+                                                            TSVGTextChunks& Chunks, TLayoutClient& Client)
 {
+    std::vector<TStretch> stretches;
     std::vector<float> advances;
     std::vector<TSVGCharChunk*> chars;
     for (TSVGCustomText* element : Elements) {
@@ -321,6 +354,16 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
         // Characters of several chunks each keep their chunk's own placement.
         if (chars.empty() || !oneChunk || !std::isfinite(target) || !std::isfinite(natural))
             continue;
+        // spacingAndGlyphs: the glyphs are stretched from the first one's position, and
+        // what follows moves on by the difference.
+        TSVGCharChunk& first = *chars.front();
+        if (element->StretchesGlyphs() && natural > 0 && (vertical ? first.YIsSpecified : first.XIsSpecified)) {
+            const float origin = vertical ? first.Y + first.DY : first.X + first.DX;
+            stretches.push_back({element, origin, static_cast<float>(target / natural), vertical});
+            if (following)
+                (vertical ? following->DY : following->DX) += static_cast<float>(target - natural);
+            continue;
+        }
         if (following)
             chars.push_back(following);
         if (chars.size() < 2)
@@ -329,6 +372,7 @@ void TSVGText::SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, T
         for (std::size_t k = 1; k < chars.size(); ++k)
             (vertical ? chars[k]->DY : chars[k]->DX) += share;
     }
+    return stretches;
 }
 
 TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shifts)
@@ -347,11 +391,11 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     qfont.setHintingPreference(QFont::PreferNoHinting);
     if (font.FontVariant() == fvSmallCaps)
         qfont.setCapitalization(QFont::SmallCaps);
-    style.LetterSpacing = SpacingValue(Element.LetterSpacing());
-    style.WordSpacing = SpacingValue(Element.WordSpacing());
+    style.LetterSpacing = SpacingValue(Element, Element.LetterSpacing());
+    style.WordSpacing = SpacingValue(Element, Element.WordSpacing());
     const TSVGStylePropertyAutoLength& kerning = Element.Kerning();
     style.AutoKerning = kerning.Automatic();
-    style.Kerning = SpacingValue(kerning);
+    style.Kerning = SpacingValue(Element, kerning);
     qfont.setKerning(style.AutoKerning);
     // A baseline shift moves the baseline of the element and of everything inside it.
     if (Shifts)
@@ -381,11 +425,7 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     style.OrientationHorizontal = Element.GlyphOrientationHorizontal();
     style.RightToLeft = Element.Direction() == dirRightToLeft;
     style.BidiOverride = Element.BidiOverride();
-    // A right-to-left text element swaps start and end (which the layout swaps back for
-    // right-to-left runs): the references anchor such a text at its left end for start.
     style.Anchor = Element.TextAlign();
-    if (!Element.TextParent() && style.RightToLeft && style.Anchor != staCenter)
-        style.Anchor = style.Anchor == staLeading ? staTrailing : staLeading;
     return style;
 }
 

@@ -48,8 +48,16 @@ private:
     // them (and to the next character of the chunk, when one follows) take equal shares
     // of the difference to their own advance (through the dx of the character after the
     // gap, or dy in vertical text). Characters in several chunks keep their places.
-    static void SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements, TSVGTextChunks& Chunks,
-                                  TLayoutClient& Client);
+    // lengthAdjust="spacingAndGlyphs" instead stretches the glyphs (TStretch, applied to
+    // the outlines after the layout).
+    struct TStretch {
+        TSVGCustomText* Element;
+        float Origin; // the first character's position along the text
+        float Factor;
+        bool Vertical;
+    };
+    static std::vector<TStretch> SpreadTextLengths(const std::vector<TSVGCustomText*>& Elements,
+                                                   TSVGTextChunks& Chunks, TLayoutClient& Client);
 
     // The text elements in layout order (own text first, then children, depth first),
     // each given its layout text with white space handled across their boundaries.

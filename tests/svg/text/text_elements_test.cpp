@@ -197,6 +197,20 @@ TEST_F(TextElements, SaveAndReloadKeepsEveryKind)
     EXPECT_NE(Find<TSVGTextSpan>(reloaded, QStringLiteral("inner")), nullptr);
 }
 
+TEST_F(TextElements, ElementChildrenOnlySaveWithoutIndentation)
+{
+    // Indentation inside text would read back as text (and as spaces under preserve).
+    const auto document = Load(QStringLiteral("<defs><text id=\"src\">A</text></defs><text id=\"t\" "
+                                              "xml:space=\"preserve\"><tspan>B<tspan>C</tspan></tspan><tref "
+                                              "xlink:href=\"#src\"/></text>"));
+    TSVGDocument reloaded;
+    reloaded.LoadFromText(Save(*document));
+    TSVGText* text = Find(reloaded, QStringLiteral("t"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Count(), 2);
+    EXPECT_EQ(ChunkText(text->BuildChunks()), "BCA");
+}
+
 TEST_F(TextElements, TRefFollowsItsTargetAndForgetsItWhenItGoes)
 {
     const auto document = Load(QStringLiteral("<defs id=\"d\"><text id=\"src\">Hello <tspan>world</tspan></text></defs>"
