@@ -83,6 +83,10 @@ public:
     // laid out in the direction property's order, not by the bidirectional algorithm.
     bool BidiOverride() const;
 
+    // A length in user units: percentages of the nearest view box's width (Horizontal)
+    // or height, other units through the element's unit factors.
+    float ResolveLength(const TSVGLength& Length, bool Horizontal) const;
+
     // In user units (percentages of the nearest view box's width); 0 without one.
     float TextLength() const { return FTextLength ? ResolveLength(*FTextLength, !IsVerticalText()) : 0; }
 
@@ -169,9 +173,6 @@ protected:
 private:
     friend class TSVGText;
 
-    // A list value in user units: percentages of the nearest view box's width
-    // (Horizontal) or height, other units through the element's unit factors.
-    float ResolveLength(const TSVGLength& Length, bool Horizontal) const;
     // The value at Index of List, or the parent's at the mapped index, or 0.
     using TListField = std::unique_ptr<TSVGLengths> TSVGCustomText::*;
     float LengthAt(TListField List, int Index, bool Horizontal) const;

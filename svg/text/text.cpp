@@ -109,9 +109,13 @@ float OwnBaselineShift(const TSVGCustomText& Element)
     }
 }
 
-float SpacingValue(const TSVGStylePropertyAutoLength& Length)
+// A spacing in user units; a percentage is of the nearest view box's width, as the
+// references have it.
+float SpacingValue(const TSVGCustomText& Element, const TSVGStylePropertyAutoLength& Length)
 {
-    const float value = Length.Automatic() ? 0 : Length.Value();
+    if (Length.Automatic())
+        return 0;
+    const float value = Length.IsPercent() ? Element.ResolveLength(Length, true) : Length.Value();
     return std::isfinite(value) ? value : 0;
 }
 
@@ -145,12 +149,27 @@ public:
         FPens.append({Pen.x(), Pen.y() - shift + raw.descent() * scale});
     }
 
+    // A chunk laid out from its start position (not moved by its anchor) has its first
+    // cell begin there, blank characters included.
+    void ChunkStarts(const TSVGTextChunk& Chunk)
+    {
+        if (Chunk.Chars.empty() || !Chunk.Chars.front().Element)
+            return;
+        const TSVGCharChunk& first = Chunk.Chars.front();
+        const TSVGGlyphStyle& style = StyleOf(first.Element);
+        if (first.XIsSpecified && !first.OnPath && !style.Vertical && !style.RightToLeft &&
+            style.Anchor == staLeading && std::isfinite(first.X + first.DX))
+            FStarts.append(first.X + first.DX);
+    }
+
     // The cells: the ink across, the fonts' extents up and down (and the pens both ways).
     TRectF CellBox(const TRectF& Ink) const
     {
         if (FPens.isEmpty())
             return Ink;
         QRectF box = QPolygonF(FPens).boundingRect();
+        for (const qreal x : FStarts)
+            box = box.united(QRectF(x, box.top(), 0, box.height()));
         if (Ink.Right > Ink.Left)
             box = box.united(QRectF(Ink.Left, box.top(), Ink.Right - Ink.Left, box.height()));
         return {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())};
@@ -160,6 +179,7 @@ public:
 
 private:
     QList<QPointF> FPens;
+    QList<qreal> FStarts;
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
     std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
@@ -260,8 +280,10 @@ void TSVGText::UpdateTextShapes()
     const std::vector<TStretch> stretches = SpreadTextLengths(elements, chunks, client);
     TSVGGlyphLayout layout(client);
     QPointF pen(0, 0);
-    for (const TSVGTextChunk& chunk : chunks)
+    for (const TSVGTextChunk& chunk : chunks) {
+        client.ChunkStarts(chunk);
         pen = layout.LayoutChunk(chunk, pen);
+    }
     for (const TStretch& stretch : stretches) {
         const QTransform transform =
             stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
@@ -369,11 +391,11 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     qfont.setHintingPreference(QFont::PreferNoHinting);
     if (font.FontVariant() == fvSmallCaps)
         qfont.setCapitalization(QFont::SmallCaps);
-    style.LetterSpacing = SpacingValue(Element.LetterSpacing());
-    style.WordSpacing = SpacingValue(Element.WordSpacing());
+    style.LetterSpacing = SpacingValue(Element, Element.LetterSpacing());
+    style.WordSpacing = SpacingValue(Element, Element.WordSpacing());
     const TSVGStylePropertyAutoLength& kerning = Element.Kerning();
     style.AutoKerning = kerning.Automatic();
-    style.Kerning = SpacingValue(kerning);
+    style.Kerning = SpacingValue(Element, kerning);
     qfont.setKerning(style.AutoKerning);
     // A baseline shift moves the baseline of the element and of everything inside it.
     if (Shifts)
