@@ -16,7 +16,7 @@ namespace {
 // path of a million long curves costs tens of megabytes, not gigabytes.
 constexpr int CurvePointBudget = 1 << 21;
 // Nor is one curve cut into more lines than this.
-constexpr int MaxCurveSegments = 10000;
+constexpr int MaxPiecesPerCurve = 10000;
 
 bool IsFinitePoint(const TPointF& P)
 {
@@ -66,7 +66,7 @@ void TSVGPathWalk::AddCubic(const TPointF& P0, const TPointF& P1, const TPointF&
     const double wanted = std::ceil(std::sqrt(0.75 * dd / Tolerance));
     int count = 1;
     if (wanted > 1 && Budget > 0) // false for NaN
-        count = int(std::min({wanted, double(MaxCurveSegments), double(Budget)}));
+        count = int(std::min({wanted, double(MaxPiecesPerCurve), double(Budget)}));
     Budget -= count - 1;
     const path_math::TCubic cubic{P0, P1, P2, P3};
     // The curve's direction at parameter t, from its derivative; NaN where that vanishes

@@ -30,6 +30,8 @@ public:
 
     // The total length; 0 for an empty path or one of a single point.
     double Length() const { return FDistances.empty() ? 0 : FDistances.back(); }
+    // The flattened points kept (what the walk costs in memory).
+    std::size_t PointCount() const { return FPoints.size(); }
 
     // The point at Distance along the path and the direction of the path there (degrees,
     // positive turns +X towards +Y); false when Distance lies off 0 .. Length (or is not

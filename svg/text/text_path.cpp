@@ -4,15 +4,52 @@
 #include "svg/shapes/path_element.h"
 #include "svg/text/glyph_layout.h"
 #include "svg/text/path_placement.h"
+#include "svg/text/path_walk.h"
 #include "svg/text/text.h"
 #include "svg/values/length_attribute.h"
 #include "svg/values/length_syntax.h"
 #include "svg/values/uri.h"
 #include "svg/values/xml_attributes.h"
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace velk {
+
+namespace {
+
+// What the walks of the paths laid along lately may keep together, in points.
+constexpr std::size_t MaxCachedWalkPoints = 2'000'000;
+
+// The walk along Path, flattened once for all the textPaths on it (by the path's change
+// stamp, which no other path or later state shares, and its transform). Kept per thread
+// up to MaxCachedWalkPoints; past it the cache starts afresh. Valid until the next call.
+const TSVGPathWalk& WalkOf(const TSVGPath& Path)
+{
+    struct TCached {
+        TMatrix Matrix;
+        TSVGPathWalk Walk;
+    };
+    struct TCache {
+        std::unordered_map<std::uint64_t, TCached> Walks;
+        std::size_t Points = 0;
+    };
+    thread_local TCache cache;
+    const auto found = cache.Walks.find(Path.ChangeStamp());
+    if (found != cache.Walks.end() && found->second.Matrix == Path.Matrix())
+        return found->second.Walk;
+    TCached cached{Path.Matrix(), {}};
+    cached.Walk.Assign(Path.Data(), Path.Matrix());
+    if (cache.Points + cached.Walk.PointCount() > MaxCachedWalkPoints) {
+        cache.Walks.clear();
+        cache.Points = 0;
+    }
+    cache.Points += cached.Walk.PointCount();
+    return cache.Walks.insert_or_assign(Path.ChangeStamp(), std::move(cached)).first->second.Walk;
+}
+
+} // namespace
 
 const TClassInfo& TSVGTextPath::StaticClass()
 {
@@ -32,7 +69,7 @@ TSVGTextPath::TSVGTextPath(TSVGDocument* aOwner) : TSVGCustomTextContentChild(aO
 {
     // A percentage is of the path's length (as last laid out along).
     FStartOffset = CreateLength([this](const TSVGLength*, TSVGUnitFactors& Factors) { Factors = GetUnitFactors(); },
-                                [this](const TSVGLength*, float&, float& Max, bool&) { Max = float(FWalk.Length()); });
+                                [this](const TSVGLength*, float&, float& Max, bool&) { Max = float(FPathLength); });
 }
 
 TSVGTextPath::~TSVGTextPath() = default;
@@ -160,14 +197,13 @@ void TSVGTextPath::BuildTextChunks(TSVGTextChunks& Chunks)
     const TSVGPath* path = GetPath();
     if (!path || run.Chars.empty())
         return;
-    FWalk.Assign(path->Data(), path->Matrix());
-    PlaceChars(run);
+    PlaceChars(run, WalkOf(*path));
     Chunks.push_back(std::move(run));
     // What follows starts a chunk of its own, from where the path text ends.
     Chunks.emplace_back();
 }
 
-void TSVGTextPath::PlaceChars(TSVGTextChunk& Run)
+void TSVGTextPath::PlaceChars(TSVGTextChunk& Run, const TSVGPathWalk& Walk)
 {
     // The shaped advance of each cluster, by the style of the element each character
     // belongs to, with the spacing the glyph layout adds after it.
@@ -196,6 +232,7 @@ void TSVGTextPath::PlaceChars(TSVGTextChunk& Run)
         i = end;
     }
 
+    FPathLength = Walk.Length();
     TSVGPathPlacement placement;
     placement.StartOffset = FStartOffset->Value();
     switch (TSVGText::MakeGlyphStyle(*this).Anchor) {
@@ -208,7 +245,7 @@ void TSVGTextPath::PlaceChars(TSVGTextChunk& Run)
     default:
         break;
     }
-    PlaceOnPath(FWalk, placement, Run.Chars, advances);
+    PlaceOnPath(Walk, placement, Run.Chars, advances);
 }
 
 // --- Reading and writing ---

@@ -15,7 +15,6 @@
 // parent's lists still apply to its characters.
 
 #include "svg/text/custom_text.h"
-#include "svg/text/path_walk.h"
 #include "svg/values/keywords.h"
 
 #include <memory>
@@ -23,6 +22,7 @@
 namespace velk {
 
 class TSVGPath;
+class TSVGPathWalk;
 
 class TSVGTextPath : public TSVGCustomTextContentChild {
 public:
@@ -77,8 +77,8 @@ protected:
 private:
     // Listens to the element Reference names now (and no longer to the one before).
     void ListenToReference();
-    // Places Chars, the characters of this element and its children, along the path.
-    void PlaceChars(TSVGTextChunk& Run);
+    // Places Run, the characters of this element and its children, along Walk.
+    void PlaceChars(TSVGTextChunk& Run, const TSVGPathWalk& Walk);
 
     QString FReference;
     std::unique_ptr<TSVGLength> FStartOffset;
@@ -86,8 +86,8 @@ private:
     TSVGTextPathSpacing FSpacing = tpsExact;
     // The element listened to: only the notification link.
     TSVGElement* FListened = nullptr;
-    // The path as last laid out along (its length is the start offset's 100 %).
-    TSVGPathWalk FWalk;
+    // The length of the path as last laid out along: the start offset's 100 %.
+    double FPathLength = 0;
 };
 
 } // namespace velk

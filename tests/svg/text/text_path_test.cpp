@@ -232,9 +232,14 @@ TEST_F(TextPath, HostileInputFinishesBounded)
     for (int i = 0; i < 5000; ++i)
         many += QStringLiteral("Wo");
     const QString text = QStringLiteral("<text font-family=\"Noto Sans\" font-size=\"10\">%1</text>");
+    // Many texts on one huge path flatten it once.
+    QString manyTexts;
+    for (int i = 0; i < 200; ++i)
+        manyTexts += text.arg(QStringLiteral("<textPath xlink:href=\"#p\">ab</textPath>"));
     const QString cases[] = {
         QStringLiteral("<path id=\"p\" d=\"%1\"/>").arg(segments) +
             text.arg(QStringLiteral("<textPath xlink:href=\"#p\">%1</textPath>").arg(many)),
+        QStringLiteral("<path id=\"p\" d=\"%1\"/>").arg(segments) + manyTexts,
         QStringLiteral("<path id=\"p\" d=\"M10 10\"/>") + text.arg(QStringLiteral("<textPath xlink:href=\"#p\">one point</textPath>")),
         QStringLiteral("<path id=\"p\" d=\"\"/>") + text.arg(QStringLiteral("<textPath xlink:href=\"#p\">empty</textPath>")),
         QStringLiteral("<path id=\"p\" d=\"M0 20 H40\"/>") +
