@@ -87,14 +87,20 @@ QString MappedFamily(TGenericFamily Generic)
 
 // The installed family of that name, in the database's spelling. The font database
 // needs a GUI application: without one (a console tool loading documents) no family
-// counts as installed, rather than aborting the process.
+// counts as installed, rather than aborting the process. A family installed by more
+// than one foundry (an application font beside a system one) is listed once per foundry
+// as "Name [Foundry]": it is installed under its own name too.
 std::optional<QString> InstalledFamily(const QString& Name)
 {
     if (Name.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return std::nullopt;
-    for (const QString& family : QFontDatabase::families())
+    for (const QString& family : QFontDatabase::families()) {
         if (family.compare(Name, Qt::CaseInsensitive) == 0)
             return family;
+        if (family.size() > Name.size() + 3 && family.endsWith(u']') &&
+            QStringView(family).left(Name.size() + 2).compare(Name + QStringLiteral(" ["), Qt::CaseInsensitive) == 0)
+            return family.left(Name.size());
+    }
     return std::nullopt;
 }
 
@@ -201,7 +207,11 @@ void TVelkGPFont::SetName(const QString& Value)
     FName = Value;
     DestroyHandle();
     Changed();
-    Resolved();
+    // A font of no size cannot be made yet (SVG text of size 0 draws nothing); it
+    // resolves once it has one.
+    const float pixelSize = PixelSize();
+    if (pixelSize > 0 && std::isfinite(pixelSize))
+        Resolved();
 }
 
 TVelkGPColor TVelkGPFont::Color() const

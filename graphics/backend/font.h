@@ -40,7 +40,8 @@ public:
     // Published.
     const QString& Name() const { return FName; }
     // When different: stores, drops the resolved font, raises OnChange, then resolves
-    // at once (so Name reads back as the resolved family).
+    // at once (so Name reads back as the resolved family) unless the size is 0 or no
+    // number (such a font cannot be made: it resolves when it is used).
     void SetName(const QString& Value);
     // The brush colour.
     TVelkGPColor Color() const;

@@ -550,11 +550,8 @@ void TSVGGraphicElement::ReadChildren(TXMLNode Node)
 
 void TSVGGraphicElement::WriteChildren(TXMLNode Node)
 {
-    const bool inText = SVGType() == etText;
-    for (TSVGElement* child : Items()) {
-        const QString name = inText ? QStringLiteral("tspan") : child->SVGTypeName();
-        child->SaveToXML(Node.AddChild(name, SVGNamespaceURI));
-    }
+    for (TSVGElement* child : Items())
+        child->SaveToXML(Node.AddChild(child->SVGTypeName(), SVGNamespaceURI));
 }
 
 // --- Attributes ---

@@ -281,8 +281,8 @@ public:
     // node. Inside an entity reference only internal entities are followed, within
     // SVGMaxEntityDepth levels and SVGMaxEntityNodes nodes per load.
     virtual void ReadChildren(TXMLNode Node);
-    // Appends one SVG element node per child (named by its SVGTypeName, "tspan" under a
-    // text element) and lets the child write itself into it.
+    // Appends one SVG element node per child (named by its SVGTypeName) and lets the
+    // child write itself into it.
     virtual void WriteChildren(TXMLNode Node);
 
     // --- Drawing (graphic_element_drawing.cpp) ---
@@ -319,8 +319,9 @@ public:
     virtual int PaintCount(int Limit);
     // The box objectBoundingBox units map the unit square onto: the bounds of the
     // element's geometry in user space (a horizontal line has no height here), or
-    // GetBoundsRect for an element without geometry of its own.
-    TRectF ObjectBoundingBox();
+    // GetBoundsRect for an element without geometry of its own. Text answers its
+    // characters' cells (advance by ascent and descent), not the ink of its glyphs.
+    virtual TRectF ObjectBoundingBox();
     // A paint server (gradient, pattern) sets Brush up to paint Referrer's fill or stroke,
     // laid out in device space (M maps Referrer's user space there), and answers true;
     // it may leave Brush painting nothing. Any other element answers false, leaving
@@ -440,6 +441,9 @@ protected:
                                TVelkGPCanvas& Canvas);
     // The shape cache is marked changed: the next GetShape rebuilds it.
     bool ShapeCacheChanged() const { return FShapeCacheChanged; }
+    // Marks the shape changed without a change of the element: text laid out again
+    // refills the shapes of elements that did not change themselves.
+    void MarkShapeChanged() { FShapeCacheChanged = true; }
     // The device geometry the last paint of the own shape drew, nil before one: kept while
     // neither the shape, the matrix nor the fill rule changes.
     const TVelkGPPath* DeviceShape() const { return FDeviceShape ? FDeviceShape->Path.get() : nullptr; }

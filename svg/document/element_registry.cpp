@@ -15,6 +15,10 @@
 #include "svg/structure/switch.h"
 #include "svg/structure/symbol.h"
 #include "svg/structure/use.h"
+#include "svg/text/text.h"
+#include "svg/text/text_path.h"
+#include "svg/text/text_ref.h"
+#include "svg/text/text_span.h"
 
 namespace velk {
 
@@ -52,6 +56,10 @@ void RegisterSVGElementClasses(TSVGElementClasses& Classes)
     Register<TSVGMetadata>(Classes, etMetadata);
     Register<TSVGScript>(Classes, etScript);
     Register<TSVGMarker>(Classes, etMarker);
+    Register<TSVGText>(Classes, etText);
+    Register<TSVGTextSpan>(Classes, etTSpan);
+    Register<TSVGTextRef>(Classes, etTRef);
+    Register<TSVGTextPath>(Classes, etTextPath);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "svg/values/xml_attributes.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace velk {
 
@@ -20,7 +21,18 @@ const TClassInfo& TSVGPath::StaticClass()
     return info;
 }
 
-TSVGPath::TSVGPath(TSVGDocument* aOwner) : TSVGGraphicElement(aOwner), FData(std::make_unique<TVelkPathData>())
+namespace {
+
+std::uint64_t NextChangeStamp()
+{
+    static std::atomic<std::uint64_t> stamp{0};
+    return ++stamp;
+}
+
+} // namespace
+
+TSVGPath::TSVGPath(TSVGDocument* aOwner)
+    : TSVGGraphicElement(aOwner), FData(std::make_unique<TVelkPathData>()), FChangeStamp(NextChangeStamp())
 {
     FData->OnChanged = [this](TObject* Sender) { GraphicsObjectChanged(Sender); };
 }
@@ -34,6 +46,14 @@ TSVGPath::~TSVGPath()
 std::unique_ptr<TSVGElement> TSVGPath::Create(TSVGDocument* aOwner) const
 {
     return std::make_unique<TSVGPath>(aOwner);
+}
+
+void TSVGPath::Changed()
+{
+    FChangeStamp = NextChangeStamp();
+    TSVGGraphicElement::Changed();
+    if (!ElementState().Contains(esDestroying))
+        NotifyListeners(0);
 }
 
 void TSVGPath::AssignProperties(const TPersistent* Source)

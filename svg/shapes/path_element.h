@@ -9,6 +9,7 @@
 #include "graphics/geometry/path_data.h"
 #include "svg/core/graphic_element.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace velk {
@@ -38,6 +39,9 @@ public:
     double PathLength() const;
     // PathLength / the geometric length; 0 for a path of no length.
     double LengthRatio() const;
+    // New with every change of the element and never the same for two paths: what has
+    // been worked out from the geometry (text's walk along it) is keyed by it.
+    std::uint64_t ChangeStamp() const { return FChangeStamp; }
 
     // The bounds of the data (user units, without the element's transform).
     TRectF GetBoundsRect() const override;
@@ -60,6 +64,8 @@ protected:
                                     const TRectF& aRect, const TPointF& Pt) override;
     // The data as a backend path.
     TVelkGPPath& GetShape() override;
+    // Also tells the listeners: text laid along this path lays itself out again.
+    void Changed() override;
 
 private:
     // No pathLength given.
@@ -67,6 +73,7 @@ private:
 
     std::unique_ptr<TVelkPathData> FData;
     mutable double FPathLength = NoPathLength;
+    std::uint64_t FChangeStamp;
 };
 
 } // namespace velk

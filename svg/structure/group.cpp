@@ -59,6 +59,9 @@ int TSVGCustomGroup::CreateChildElement(TXMLNode Node)
     // An entity reference becomes a group that reads the entity's content.
     if (type == etNone && Node.NodeType() == ntEntityRef)
         type = etGroup;
+    // An element this container does not take (a tspan outside text) is not rendered.
+    if (type != etNone && !ChildSVGTypes().Contains(type) && SVGElementClasses()[type])
+        return -1;
     std::unique_ptr<TSVGElement> child = CreateSVGElement(type, ChildOwner());
     if (!child) {
         const int index = TSVGGraphicElement::CreateChildElement(Node);

@@ -20,7 +20,8 @@ public:
 
     // A style element goes to the owner document's ReadStyleElement (nothing is
     // created); a tag with a registered class creates that class with this element's
-    // owner and appends it; an entity reference creates a group (through the class
+    // owner and appends it, unless this element does not take that type (a tspan
+    // outside text), which is skipped; an entity reference creates a group (through the class
     // table entry of etGroup) that reads the entity's content; anything else as the
     // graphic element, and then KeepUnknownContent.
     int CreateChildElement(TXMLNode Node) override;

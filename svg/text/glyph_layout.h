@@ -9,6 +9,7 @@
 //   for (const TSVGTextChunk& chunk : chunks)
 //       pen = layout.LayoutChunk(chunk, pen);
 
+#include "svg/text/glyph_outline_cache.h"
 #include "svg/text/text_chunks.h"
 #include "svg/values/keyword_forms.h"
 #include "svg/values/keywords.h"
@@ -60,6 +61,9 @@ public:
         virtual const TSVGGlyphStyle& StyleOf(const TSVGCustomText* Element) = 0;
         // Where the element's outlines (and, for a decoration owner, its lines) go.
         virtual QPainterPath& OutlineOf(TSVGCustomText* Element) = 0;
+        // Where a decoration owner's line-through goes: it is painted over the glyphs of
+        // the owner's descendants, where underlines and overlines go under them.
+        virtual QPainterPath& LineThroughOf(TSVGCustomText* Element) { return OutlineOf(Element); }
         // The pen after the element's last character of a chunk (after alignment).
         virtual void PenMoved(TSVGCustomText* Element, QPointF Pen) = 0;
 
@@ -79,7 +83,11 @@ public:
     static void MeasureAdvances(const QString& Text, const TSVGGlyphStyle& Style, std::vector<float>& Advances);
 
 private:
+    // A chunk without absolute positions after its first character.
+    QPointF LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen);
+
     TClient& FClient;
+    TGlyphOutlineCache FOutlines; // for the layout's chunks
 };
 
 } // namespace velk

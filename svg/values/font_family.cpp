@@ -24,13 +24,46 @@ void SVGParseFontFamily(QStringView Text, TStrings& Families, bool& Inherit)
     const QStringView text = SVGTrim(Text);
     if (!SVGTakesStyleText(text, Inherit))
         return;
-    if (text.contains(u'"') || !text.contains(u'\'')) {
-        Families.SetCommaText(text);
-        return;
-    }
     TStringList names;
-    names.SetQuoteChar(u'\'');
-    names.SetDelimitedText(text);
+    QString name;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (true) {
+        while (i < n && SVGIsBlank(text[i]))
+            ++i;
+        if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+            // A quoted name; the quote doubled stands for itself.
+            const QChar quote = text[i++];
+            while (i < n) {
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) {
+                        name += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += text[i++];
+            }
+        }
+        // Unquoted words: one name, joined by single blanks.
+        while (i < n && text[i] != u',') {
+            if (SVGIsBlank(text[i])) {
+                while (i < n && SVGIsBlank(text[i]))
+                    ++i;
+                if (i < n && text[i] != u',' && !name.isEmpty())
+                    name += u' ';
+                continue;
+            }
+            name += text[i++];
+        }
+        names.Add(name);
+        name.clear();
+        if (i >= n)
+            break;
+        ++i; // the comma
+    }
     Families.Assign(&names);
 }
 

@@ -11,11 +11,9 @@ class TStrings;
 
 // Style form: Inherit := (Text is "inherit") or (Inherit and Text is empty); then an
 // inherited value or an empty text leaves Families unchanged. Otherwise Families
-// receives the items of Text by the string list's comma-text rules (docs/platform.md):
-// items end at commas and blanks, a quoted item may hold both and loses its quotes, a
-// doubled quote inside stands for one. The quote is the double quote, or the single
-// quote when Text holds single quotes and no double quote, so that the writer's form
-// below ('Times New Roman', serif) and CSS's usual form read back as the same names.
+// receives the names of Text as CSS reads them: names end at commas; a name in double or
+// single quotes may hold both (the quote doubled inside stands for one); unquoted words
+// make one name joined by single blanks (font-family="Noto Sans" is one family).
 // Families changes once (one OnChange).
 void SVGParseFontFamily(QStringView Text, TStrings& Families, bool& Inherit);
 

@@ -115,5 +115,19 @@ TEST_F(FontGenericFamilyTest, ARegisteredFontServesAGenericFamily)
     EXPECT_EQ(Resolve(u"cursive"_qs), families.first());
 }
 
+// A family installed twice by different foundries (the corpus's Amiri beside the
+// system's) is listed by Qt once per foundry, as "Amiri [Foundry]": it still counts as
+// installed under its own name.
+TEST_F(FontGenericFamilyTest, AFamilyOfTwoFoundriesStaysInstalled)
+{
+    const QString file = QStringLiteral(VELK_SHARED_DIR "/conformance/fonts/Amiri-Regular.ttf");
+    if (!QFile::exists(file) || !TVelkGPFont::IsFontFamilyAvailable(u"Amiri"_qs))
+        GTEST_SKIP() << "the conformance fonts or the system's Amiri not present";
+    ASSERT_GE(QFontDatabase::addApplicationFont(file), 0);
+    EXPECT_TRUE(TVelkGPFont::IsFontFamilyAvailable(u"Amiri"_qs));
+    EXPECT_TRUE(TVelkGPFont::IsFontFamilyAvailable(u"amiri"_qs));
+    EXPECT_FALSE(TVelkGPFont::IsFontFamilyAvailable(u"Amir"_qs));
+}
+
 } // namespace
 } // namespace velk

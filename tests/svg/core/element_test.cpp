@@ -69,7 +69,7 @@ TEST(SVGElementClasses, RegisteredClassesAreFoundAndCreated)
     EXPECT_EQ(&group, &SVGElementClasses()[etGroup]);
     EXPECT_EQ(SVGElementClasses()[etDoc].Info, &TSVGDocument::StaticClass());
     EXPECT_EQ(FindSVGElementClass(u"tsvggroup"), nullptr);
-    EXPECT_EQ(CreateSVGElement(etText, nullptr), nullptr); // no class yet
+    EXPECT_EQ(CreateSVGElement(etDesc, nullptr), nullptr); // read into its parent: no class
     EXPECT_EQ(MessageOf<EClassNotFound>([] { GetSVGElementClass(u"TSVGNoSuchClass"); }),
               "Class TSVGNoSuchClass not found");
 

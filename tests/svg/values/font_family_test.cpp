@@ -9,20 +9,21 @@ using velk::testing::Lines;
 
 namespace {
 
-TEST(SVGParseFontFamily, CommaTextRules)
+TEST(SVGParseFontFamily, CssRules)
 {
     struct Case {
         const char16_t* Text;
         QStringList Expected;
     } cases[] = {
         {u"Arial, sans-serif", {u"Arial"_qs, u"sans-serif"_qs}},
-        {u"Times New Roman", {u"Times"_qs, u"New"_qs, u"Roman"_qs}}, // blanks separate
+        {u"Times New Roman", {u"Times New Roman"_qs}}, // unquoted words are one name
+        {u" Noto   Sans ,serif", {u"Noto Sans"_qs, u"serif"_qs}},
         {u"\"Times New Roman\",serif", {u"Times New Roman"_qs, u"serif"_qs}},
         {u"'Times New Roman', serif", {u"Times New Roman"_qs, u"serif"_qs}},
         {u"'Bob''s Font'", {u"Bob's Font"_qs}},
         {u"Bob's, \"A B\"", {u"Bob's"_qs, u"A B"_qs}},
-        // With a double quote in the text, single quotes are ordinary characters.
-        {u"\"A B\", 'C D'", {u"A B"_qs, u"'C"_qs, u"D'"_qs}},
+        // Either quote quotes a name.
+        {u"\"A B\", 'C D'", {u"A B"_qs, u"C D"_qs}},
         {u"a,,b", {u"a"_qs, u""_qs, u"b"_qs}},
         {u" serif ", {u"serif"_qs}},
     };

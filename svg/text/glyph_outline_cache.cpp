@@ -1,0 +1,34 @@
+#include "svg/text/glyph_outline_cache.h"
+
+namespace velk {
+
+namespace {
+
+// Fonts kept at most: a layout uses a few; text with a new size in every span starts
+// over rather than searching a long list.
+constexpr size_t MaxFonts = 32;
+
+} // namespace
+
+const QPainterPath& TGlyphOutlineCache::Outline(const QRawFont& Font, quint32 Glyph)
+{
+    if (FLast >= FFonts.size() || FFonts[FLast].Font != Font) {
+        FLast = 0;
+        while (FLast < FFonts.size() && FFonts[FLast].Font != Font)
+            ++FLast;
+        if (FLast == FFonts.size()) {
+            if (FFonts.size() == MaxFonts) {
+                FFonts.clear();
+                FLast = 0;
+            }
+            FFonts.push_back(TFontOutlines{Font, {}});
+        }
+    }
+    QHash<quint32, QPainterPath>& glyphs = FFonts[FLast].Glyphs;
+    auto found = glyphs.find(Glyph);
+    if (found == glyphs.end())
+        found = glyphs.insert(Glyph, Font.pathForGlyph(Glyph));
+    return *found;
+}
+
+} // namespace velk

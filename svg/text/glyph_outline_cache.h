@@ -1,0 +1,28 @@
+#pragma once
+// Glyph outlines by font and glyph index, kept for one layout: Qt loads an outline by
+// running the font's hinting program at the em size each time one is asked for, which
+// costs far more than placing the glyph, and text repeats its glyphs.
+
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+
+#include <vector>
+
+namespace velk {
+
+class TGlyphOutlineCache {
+public:
+    // The outline of Glyph in Font (its pixel size, origin on the baseline).
+    const QPainterPath& Outline(const QRawFont& Font, quint32 Glyph);
+
+private:
+    struct TFontOutlines {
+        QRawFont Font;
+        QHash<quint32, QPainterPath> Glyphs;
+    };
+    std::vector<TFontOutlines> FFonts;
+    size_t FLast = 0; // the font asked for last: glyphs come in runs of one font
+};
+
+} // namespace velk

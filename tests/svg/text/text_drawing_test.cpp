@@ -1,0 +1,250 @@
+#include "graphics/backend/canvas.h"
+#include "svg/document/document.h"
+#include "svg/text/text.h"
+#include "svg/text/text_span.h"
+#include "tests/support/gui_application.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/svg_render.h"
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+using namespace velk;
+using velk::testing::CompareWithReference;
+using velk::testing::FindAt;
+using velk::testing::RenderSVG;
+using velk::testing::SvgDocumentText;
+
+namespace {
+
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Blue = 0xFF0000FF;
+constexpr QRgb Green = 0xFF008000;
+
+std::unique_ptr<TSVGDocument> Load(const QString& Body, const QString& Size)
+{
+    auto document = std::make_unique<TSVGDocument>();
+    document->LoadFromText(SvgDocumentText(Body, Size));
+    return document;
+}
+
+// The columns holding a pixel of Colour in the rows Top..Bottom (inclusive), as
+// (leftmost, rightmost); nothing when there is none.
+std::optional<std::pair<int, int>> ColumnsOf(const QImage& Image, QRgb Colour, int Top = 0, int Bottom = -1)
+{
+    if (Bottom < 0)
+        Bottom = Image.height() - 1;
+    std::optional<std::pair<int, int>> columns;
+    for (int y = Top; y <= Bottom; ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (Image.pixel(x, y) == Colour) {
+                if (!columns)
+                    columns = std::pair{x, x};
+                columns->first = std::min(columns->first, x);
+                columns->second = std::max(columns->second, x);
+            }
+    return columns;
+}
+
+class TextDrawing : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { velk::testing::EnsureGuiApplication(); }
+};
+
+TEST_F(TextDrawing, AnchorsAlignEachChunkOnItsPosition)
+{
+    const QImage image = RenderSVG(
+        SvgDocumentText(QStringLiteral("<g font-family=\"Noto Sans\" font-size=\"20\" fill=\"blue\">"
+                                       "<text x=\"60\" y=\"20\">HH</text>"
+                                       "<text x=\"60\" y=\"50\" text-anchor=\"middle\">HH</text>"
+                                       "<text x=\"60\" y=\"80\" text-anchor=\"end\">HH</text></g>"),
+                        QStringLiteral("120")),
+        QSize(120, 120));
+    const auto start = ColumnsOf(image, Blue, 0, 30);
+    const auto middle = ColumnsOf(image, Blue, 31, 60);
+    const auto end = ColumnsOf(image, Blue, 61, 119);
+    ASSERT_TRUE(start && middle && end);
+    // Start: the ink begins just after x = 60 (the H's side bearing), end: it stops just
+    // before; middle: centred on it.
+    EXPECT_GE(start->first, 60);
+    EXPECT_LE(start->first, 64);
+    EXPECT_LE(end->second, 60);
+    EXPECT_GE(end->second, 56);
+    EXPECT_NEAR((middle->first + middle->second) / 2.0, 60, 1.5);
+    // The same run of glyphs all three times.
+    EXPECT_NEAR(start->second - start->first, end->second - end->first, 1);
+    EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/anchors.png"), 2, 8));
+}
+
+TEST_F(TextDrawing, SpansPaintWithTheirOwnFill)
+{
+    const QImage image = RenderSVG(
+        SvgDocumentText(QStringLiteral("<text x=\"5\" y=\"40\" font-family=\"Noto Sans\" font-size=\"30\" "
+                                       "fill=\"blue\">HH<tspan fill=\"red\">HH</tspan>H</text>"),
+                        QStringLiteral("120")),
+        QSize(120, 60));
+    const auto blue = ColumnsOf(image, Blue);
+    const auto red = ColumnsOf(image, Red);
+    ASSERT_TRUE(blue && red);
+    // blue HH, red HH, then the text's own fill again for the last H.
+    EXPECT_LT(blue->first, red->first);
+    EXPECT_GT(blue->second, red->second);
+    EXPECT_EQ(image.pixel(2, 2), 0u);
+    EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/span_fill.png"), 2, 8));
+}
+
+TEST_F(TextDrawing, GradientSpansTheText)
+{
+    const QImage image = RenderSVG(
+        SvgDocumentText(QStringLiteral("<linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"red\"/>"
+                                       "<stop offset=\"1\" stop-color=\"blue\"/></linearGradient>"
+                                       "<text x=\"5\" y=\"45\" font-family=\"Noto Sans\" font-size=\"50\" "
+                                       "font-weight=\"bold\" fill=\"url(#g)\">IIIII</text>"),
+                        QStringLiteral("120")),
+        QSize(120, 120));
+    EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/gradient.png"), 2, 8));
+    // The leftmost ink is mostly red, the rightmost mostly blue.
+    std::optional<QRgb> left;
+    std::optional<QRgb> right;
+    for (int x = 0; x < image.width(); ++x) {
+        const QRgb pixel = image.pixel(x, 30);
+        if (qAlpha(pixel) == 255) {
+            if (!left)
+                left = pixel;
+            right = pixel;
+        }
+    }
+    ASSERT_TRUE(left && right);
+    EXPECT_GT(qRed(*left), 200);
+    EXPECT_LT(qBlue(*left), 60);
+    EXPECT_GT(qBlue(*right), 200);
+    EXPECT_LT(qRed(*right), 60);
+}
+
+TEST_F(TextDrawing, TextInAClipPathClipsByItsOutlines)
+{
+    const auto document = Load(QStringLiteral("<clipPath id=\"c\"><text id=\"t\" x=\"10\" y=\"90\" "
+                                              "font-family=\"Noto Sans\" font-size=\"100\">H</text></clipPath>"
+                                              "<rect width=\"120\" height=\"120\" fill=\"green\" clip-path=\"url(#c)\"/>"),
+                               QStringLiteral("120"));
+    const QImage image = RenderSVG(*document, QSize(120, 120));
+    TSVGElement* text = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), text);
+    const TRectF bounds = text->GetBoundsRect();
+    const auto green = ColumnsOf(image, Green);
+    ASSERT_TRUE(green);
+    // Green only where the H is: between its stems (the counter) and outside it nothing.
+    EXPECT_GE(green->first, int(bounds.Left) - 1);
+    EXPECT_LE(green->second, int(bounds.Right) + 1);
+    const int middleX = int((bounds.Left + bounds.Right) / 2);
+    EXPECT_EQ(qAlpha(image.pixel(middleX, int(bounds.Top) + 5)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(5, 5)), 0);
+    EXPECT_EQ(image.pixel(middleX, int((bounds.Top + bounds.Bottom) / 2)), Green); // the crossbar
+    EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/clip_path.png"), 2, 8));
+}
+
+TEST_F(TextDrawing, HittingAGlyphReportsItsSpan)
+{
+    const auto document = Load(QStringLiteral("<text id=\"t\" x=\"1\" y=\"32\" font-family=\"Noto Sans\" "
+                                              "font-size=\"30\" fill=\"blue\">I<tspan id=\"s\" fill=\"red\">I</tspan>"
+                                              "<tspan>I</tspan>I</text>"),
+                               QStringLiteral("40"));
+    const QImage image = RenderSVG(*document, QSize(40, 40));
+    const auto red = ColumnsOf(image, Red, 20, 20);
+    const auto blue = ColumnsOf(image, Blue, 20, 20);
+    ASSERT_TRUE(red && blue);
+    TSVGElement* text = nullptr;
+    TSVGElement* span = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), text);
+    document->AllItems().TryGetValue(QStringLiteral("s"), span);
+    EXPECT_EQ(FindAt(*document, {red->first + 0.5f, 20.5f}), span);
+    EXPECT_EQ(FindAt(*document, {blue->first + 0.5f, 20.5f}), text);
+    // The last I is an anonymous span: the hit reports the text the author wrote.
+    EXPECT_EQ(FindAt(*document, {blue->second - 0.5f, 20.5f}), text);
+    EXPECT_EQ(FindAt(*document, {red->first + 0.5f, 2.5f}), nullptr);
+}
+
+TEST_F(TextDrawing, BoundsAreTheOutlinesBeforeTheFirstPaint)
+{
+    const auto document = Load(QStringLiteral("<text id=\"t\" x=\"10\" y=\"50\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\">HH<tspan dy=\"20\">H</tspan></text>"),
+                               QStringLiteral("200"));
+    TSVGElement* element = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), element);
+    const TRectF before = element->GetBoundsRect();
+    EXPECT_GT(before.Left, 10);
+    EXPECT_LT(before.Left, 15);
+    EXPECT_NEAR(before.Top, 50 - 40 * 0.714, 1.5); // Noto Sans cap height 0.714 em
+    EXPECT_NEAR(before.Bottom, 70, 0.5);           // the span's baseline, 20 lower
+    const QImage first = RenderSVG(*document, QSize(200, 200));
+    const TRectF after = element->GetBoundsRect();
+    EXPECT_EQ(before.Left, after.Left);
+    EXPECT_EQ(before.Right, after.Right);
+    EXPECT_EQ(RenderSVG(*document, QSize(200, 200)), first);
+}
+
+TEST_F(TextDrawing, AChangeInASpanLaysTheTextOutAgain)
+{
+    const auto document = Load(QStringLiteral("<text id=\"t\" x=\"10\" y=\"50\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\">H<tspan id=\"s\">H</tspan></text>"),
+                               QStringLiteral("200"));
+    TSVGElement* text = nullptr;
+    TSVGElement* span = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), text);
+    document->AllItems().TryGetValue(QStringLiteral("s"), span);
+    const float right = text->GetBoundsRect().Right;
+    auto* tspan = dynamic_cast<TSVGTextSpan*>(span);
+    tspan->SetText(QStringLiteral("HHH"));
+    const float longer = text->GetBoundsRect().Right;
+    EXPECT_GT(longer, right + 40);
+    tspan->SetDXStr(QStringLiteral("50"));
+    EXPECT_NEAR(text->GetBoundsRect().Right, longer + 50, 0.01);
+}
+
+TEST_F(TextDrawing, TextLengthSpreadsTheCharacters)
+{
+    const auto document = Load(QStringLiteral("<text id=\"t\" x=\"20\" y=\"100\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\" textLength=\"150\">Text</text>"
+                                              "<text id=\"u\" x=\"20\" y=\"150\" font-family=\"Noto Sans\" "
+                                              "font-size=\"40\">Text</text>"),
+                               QStringLiteral("200"));
+    TSVGElement* spread = nullptr;
+    TSVGElement* plain = nullptr;
+    document->AllItems().TryGetValue(QStringLiteral("t"), spread);
+    document->AllItems().TryGetValue(QStringLiteral("u"), plain);
+    const TRectF a = spread->GetBoundsRect();
+    const TRectF b = plain->GetBoundsRect();
+    EXPECT_EQ(a.Left, b.Left); // the first character stays
+    // The last one ends where its advance reaches 20 + 150 (less its own side bearing).
+    EXPECT_GT(a.Right, 160);
+    EXPECT_LT(a.Right, 171);
+    EXPECT_LT(b.Right, 110);
+}
+
+TEST_F(TextDrawing, HostileInputFinishesBounded)
+{
+    QString many;
+    for (int i = 0; i < 5000; ++i)
+        many += QStringLiteral("Wo");
+    const QString cases[] = {
+        QStringLiteral("<text x=\"0\" y=\"20\" font-size=\"1e30\">Huge</text>"),
+        QStringLiteral("<text x=\"0\" y=\"20\" font-size=\"NaN\">NaN<tspan font-size=\"-5\">neg</tspan></text>"),
+        QStringLiteral("<text x=\"1e30 -1e30 1e38\" y=\"20\" rotate=\"1e30\">abc</text>"),
+        QStringLiteral("<text x=\"0\" y=\"20\" font-family=\"Noto Sans\">%1</text>").arg(many),
+    };
+    for (const QString& body : cases) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = RenderSVG(SvgDocumentText(body), QSize(40, 40));
+        EXPECT_FALSE(image.isNull());
+        EXPECT_LT(timer.elapsed(), 5000) << body.left(60).toStdString();
+    }
+}
+
+} // namespace
