@@ -85,14 +85,20 @@ QString MappedFamily(TGenericFamily Generic)
     return mapping.Families[Generic - 1];
 }
 
-// The installed family of that name, in the database's spelling. The font database
-// needs a GUI application: without one (a console tool loading documents) no family
-// counts as installed, rather than aborting the process. A family installed by more
+// Qt's font database needs a GUI application; without one (a console tool loading
+// documents) no font can be looked up, and asking would abort the process.
+bool HasFontDatabase()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+// The installed family of that name, in the database's spelling. Without a font
+// database no family counts as installed. A family installed by more
 // than one foundry (an application font beside a system one) is listed once per foundry
 // as "Name [Foundry]": it is installed under its own name too.
 std::optional<QString> InstalledFamily(const QString& Name)
 {
-    if (Name.isEmpty() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (Name.isEmpty() || !HasFontDatabase())
         return std::nullopt;
     for (const QString& family : QFontDatabase::families()) {
         if (family.compare(Name, Qt::CaseInsensitive) == 0)
@@ -207,10 +213,11 @@ void TVelkGPFont::SetName(const QString& Value)
     FName = Value;
     DestroyHandle();
     Changed();
-    // A font of no size cannot be made yet (SVG text of size 0 draws nothing); it
-    // resolves once it has one.
+    // A font of no size cannot be made yet (SVG text of size 0 draws nothing), nor any
+    // font without a font database (a document loaded by a console tool); each resolves
+    // when it is first used.
     const float pixelSize = PixelSize();
-    if (pixelSize > 0 && std::isfinite(pixelSize))
+    if (pixelSize > 0 && std::isfinite(pixelSize) && HasFontDatabase())
         Resolved();
 }
 

@@ -123,8 +123,10 @@ TEST_F(TextElements, RotateRepeatsItsLastValueAndSpansTakeTheirParents)
     const auto document = Load(QStringLiteral("<text id=\"t\" rotate=\"10 20\">abcd</text>"
                                               "<text id=\"u\" rotate=\"1 2 3 4 5 6\">ab<tspan id=\"s\">cd</tspan>"
                                               "<tspan rotate=\"9\">e</tspan>f</text>"));
+    // The chunks kept in a local: a range over a member of a temporary would dangle.
+    const TSVGTextChunks plain = Find(*document, QStringLiteral("t"))->BuildChunks();
     std::vector<float> angles;
-    for (const TSVGCharChunk& c : Find(*document, QStringLiteral("t"))->BuildChunks()[0].Chars)
+    for (const TSVGCharChunk& c : plain[0].Chars)
         angles.push_back(c.Rotate);
     EXPECT_EQ(angles, (std::vector<float>{10, 20, 20, 20}));
 
