@@ -229,6 +229,10 @@ struct TMemoryReader {
     }
 };
 
+// libxml2 refuses to look further than this past the start of an input it holds whole
+// (XML_MAX_LOOKUP_LIMIT, without XML_PARSE_HUGE).
+constexpr qsizetype MemoryParseLimit = 10000000;
+
 struct TFreeBuffer {
     void operator()(xmlBuffer* Buffer) const { xmlBufferFree(Buffer); }
 };
@@ -264,8 +268,15 @@ TXMLDocument TXMLDocument::LoadFromBytes(const QByteArray& Data)
     context->sax->serror = &OnParserError;
     context->_private = &log;
     TMemoryReader reader{Data};
-    TXMLDocument document(
-        xmlCtxtReadIO(context.get(), &TMemoryReader::Read, nullptr, &reader, nullptr, nullptr, ParseOptions));
+    // A document within libxml2's lookup limit is parsed straight from memory: through the
+    // read callback libxml2 sees a few kilobytes at a time, and an attribute value longer
+    // than what it holds (the path data of a detailed drawing) falls off its fast path
+    // and is read one character at a time (a tenth of the whole load of such a file).
+    TXMLDocument document(Data.size() < MemoryParseLimit
+                              ? xmlCtxtReadMemory(context.get(), Data.constData(), int(Data.size()), nullptr,
+                                                  nullptr, ParseOptions)
+                              : xmlCtxtReadIO(context.get(), &TMemoryReader::Read, nullptr, &reader, nullptr,
+                                              nullptr, ParseOptions));
     if (document.IsNull() || !context->wellFormed)
         throw log.Exception();
     TEntityBudget().ChargeDocument(document.FDoc.get());
