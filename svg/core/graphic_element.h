@@ -414,6 +414,9 @@ protected:
     virtual void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect);
     // DoDrawn, then the canvas state saved by BeginDraw is restored.
     virtual void EndDraw(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect);
+    // The canvas smoothing mode the element's geometry is drawn with: shape-rendering's,
+    // the owner's default for auto.
+    virtual std::uint8_t SmoothingMode();
     // Unless DoDisableAppearance declines: the canvas brush and pen (and their
     // gradient colours) turn grey.
     virtual void DrawDisabled(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect);

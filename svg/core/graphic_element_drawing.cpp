@@ -391,11 +391,8 @@ void TSVGGraphicElement::BeginDraw(const TMatrix& M, TVelkGPCanvas& Canvas, cons
     }
     Canvas.SetCompositingQuality(ColorRenderingToCompositingQuality(colorRendering, colorInterpolation));
 
-    TSVGShapeRendering shapeRendering = ShapeRendering();
-    if (owner && (shapeRendering == srnNone || shapeRendering == srnAuto))
-        shapeRendering = owner->DefaultShapeRendering();
     // A canvas that cannot paint keeps its mode: hit tests and measuring do not need it.
-    Canvas.TrySmoothingMode(ShapeRenderingToSmoothingMode(shapeRendering));
+    Canvas.TrySmoothingMode(SmoothingMode());
 
     TSVGTextRendering textRendering = TextRendering();
     if (owner && (textRendering == txrnNone || textRendering == txrnAuto))
@@ -674,6 +671,14 @@ void TSVGGraphicElement::AddClipContent(TVelkGPRegion& Region, const TMatrix& M,
 }
 
 // --- Rendering hints ---
+
+std::uint8_t TSVGGraphicElement::SmoothingMode()
+{
+    TSVGShapeRendering shapeRendering = ShapeRendering();
+    if (const TSVGDocument* owner = ChildOwner(); owner && (shapeRendering == srnNone || shapeRendering == srnAuto))
+        shapeRendering = owner->DefaultShapeRendering();
+    return ShapeRenderingToSmoothingMode(shapeRendering);
+}
 
 std::uint8_t TSVGGraphicElement::ShapeRenderingToSmoothingMode(TSVGShapeRendering Value)
 {

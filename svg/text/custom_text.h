@@ -165,6 +165,8 @@ protected:
     void Changed() override;
     // The glyph outlines, laid out by the root first when anything changed.
     TVelkGPPath& GetShape() override;
+    // Always smoothed: shape-rendering is about shapes, and glyph outlines are text to SVG.
+    std::uint8_t SmoothingMode() override { return ShapeRenderingToSmoothingMode(srnGeometricPrecision); }
     // The children, then the element's line-through, which crosses their glyphs too.
     void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Whether Type may be created as a child here (tspan everywhere; tref and textPath

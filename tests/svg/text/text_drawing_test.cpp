@@ -99,6 +99,24 @@ TEST_F(TextDrawing, SpansPaintWithTheirOwnFill)
     EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/span_fill.png"), 2, 8));
 }
 
+TEST_F(TextDrawing, ShapeRenderingLeavesTextSmooth)
+{
+    // shape-rendering is about shapes: glyph edges stay anti-aliased under every value.
+    for (const char* value : {"optimizeSpeed", "crispEdges"}) {
+        const QImage image = RenderSVG(
+            SvgDocumentText(QStringLiteral("<text x=\"5\" y=\"40\" font-family=\"Noto Sans\" font-size=\"30\" "
+                                           "shape-rendering=\"%1\">Os</text>")
+                                .arg(QLatin1String(value)),
+                            QStringLiteral("60")),
+            QSize(60, 60));
+        int partial = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                partial += qAlpha(image.pixel(x, y)) > 0 && qAlpha(image.pixel(x, y)) < 255;
+        EXPECT_GT(partial, 20) << value;
+    }
+}
+
 TEST_F(TextDrawing, GradientSpansTheText)
 {
     const QImage image = RenderSVG(
