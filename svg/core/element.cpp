@@ -433,6 +433,17 @@ void TSVGElement::RemoveChangeNotification(TSVGElement* aListener)
     notifiers.erase(std::find(notifiers.begin(), notifiers.end(), this));
 }
 
+void TSVGElement::ListenInsteadOf(TSVGElement*& Listened, TSVGElement* Target)
+{
+    if (Target == Listened)
+        return;
+    if (Listened)
+        Listened->RemoveChangeNotification(this);
+    Listened = Target;
+    if (Target)
+        Target->ChangeNotification(this);
+}
+
 void TSVGElement::ClearListeners()
 {
     if (!FLinks)

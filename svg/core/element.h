@@ -307,6 +307,9 @@ public:
     virtual void NotifyListeners(int Flag);
     // Called on a listener by the element it listens to; here it calls Changed.
     virtual void ElementNotification(TSVGElement* Sender, int Flag);
+    // For an element that follows one reference (use, tref, textPath): listens to Target
+    // instead of Listened, which then holds Target; nothing changes when they are the same.
+    void ListenInsteadOf(TSVGElement*& Listened, TSVGElement* Target);
 
     // --- Geometry ---
 

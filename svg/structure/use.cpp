@@ -151,14 +151,7 @@ void TSVGUse::SetReference(const QString& Value)
 
 void TSVGUse::ListenToReference()
 {
-    TSVGElement* element = ReferencedElement();
-    if (element == FListened)
-        return;
-    if (FListened)
-        FListened->RemoveChangeNotification(this);
-    FListened = element;
-    if (element)
-        element->ChangeNotification(this);
+    ListenInsteadOf(FListened, ReferencedElement());
 }
 
 void TSVGUse::ElementNotification(TSVGElement* Sender, int Flag)

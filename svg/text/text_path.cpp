@@ -150,14 +150,7 @@ TSVGPath* TSVGTextPath::GetPath() const
 
 void TSVGTextPath::ListenToReference()
 {
-    TSVGElement* element = FindReferenced(FReference);
-    if (element == FListened)
-        return;
-    if (FListened)
-        FListened->RemoveChangeNotification(this);
-    FListened = element;
-    if (element)
-        element->ChangeNotification(this);
+    ListenInsteadOf(FListened, FindReferenced(FReference));
 }
 
 void TSVGTextPath::ElementNotification(TSVGElement* Sender, int Flag)

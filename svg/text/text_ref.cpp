@@ -74,14 +74,7 @@ QString TSVGTextRef::GetText() const
 
 void TSVGTextRef::ListenToReference()
 {
-    TSVGElement* element = FindReferenced(FReference);
-    if (element == FListened)
-        return;
-    if (FListened)
-        FListened->RemoveChangeNotification(this);
-    FListened = element;
-    if (element)
-        element->ChangeNotification(this);
+    ListenInsteadOf(FListened, FindReferenced(FReference));
 }
 
 void TSVGTextRef::ElementNotification(TSVGElement* Sender, int Flag)
