@@ -145,6 +145,51 @@ TEST_F(TextDrawing, GradientSpansTheText)
     EXPECT_LT(qRed(*right), 60);
 }
 
+TEST_F(TextDrawing, ScriptsDirectionsVerticalTextAndDecorations)
+{
+    // An Arabic line (joined, right to left from its start at the right), a Devanagari
+    // line (conjuncts), a right-to-left run inside left-to-right text, vertical text and
+    // the three decorations in their owners' colours.
+    const QImage image = RenderSVG(
+        SvgDocumentText(
+            QStringLiteral(
+                "<g font-size=\"20\">"
+                "<text x=\"190\" y=\"25\" font-family=\"Amiri\" direction=\"rtl\">مرحبا بالعالم</text>"
+                "<text x=\"10\" y=\"55\" font-family=\"Noto Sans Devanagari\">नमस्ते क्षत्रिय</text>"
+                "<text x=\"10\" y=\"85\" font-family=\"Noto Sans\">one <tspan font-family=\"Amiri\" "
+                "fill=\"blue\">سلام عليكم</tspan> two</text>"
+                "<text x=\"10\" y=\"115\" font-family=\"Noto Sans\">"
+                "<tspan text-decoration=\"underline\" fill=\"red\">under</tspan> "
+                "<tspan text-decoration=\"overline\" fill=\"green\">over</tspan> "
+                "<tspan text-decoration=\"line-through\" fill=\"blue\">through</tspan></text>"
+                "<text x=\"215\" y=\"10\" writing-mode=\"tb\" font-family=\"Noto Sans\">vertical</text>"
+                "</g>"),
+            QStringLiteral("240")),
+        QSize(240, 240));
+    // The underline runs below the baseline across the whole word, gaps between glyphs
+    // included: every column of it has red ink in the rows under the baseline.
+    int underlined = 0;
+    for (int x = 12; x < 50; ++x)
+        for (int y = 116; y <= 121; ++y)
+            if (const QRgb p = image.pixel(x, y); qAlpha(p) > 100 && qRed(p) + 10 >= qAlpha(p) && qGreen(p) < 20) {
+                ++underlined;
+                break;
+            }
+    EXPECT_EQ(underlined, 38);
+    // The vertical text goes down its column from (215, 10): ink there well below its
+    // start, none to its left where horizontal text would run.
+    const auto inkIn = [&](int Left, int Right, int Top, int Bottom) {
+        for (int y = Top; y <= Bottom; ++y)
+            for (int x = Left; x <= Right; ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(200, 239, 45, 60));
+    EXPECT_FALSE(inkIn(150, 199, 40, 60));
+    EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/scripts.png"), 2, 8));
+}
+
 TEST_F(TextDrawing, TextInAClipPathClipsByItsOutlines)
 {
     const auto document = Load(QStringLiteral("<clipPath id=\"c\"><text id=\"t\" x=\"10\" y=\"90\" "
