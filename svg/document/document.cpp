@@ -5,6 +5,7 @@
 #include "svg/core/cascade_rules.h"
 #include "svg/document/split_lines.h"
 #include "svg/style/style_sheet.h"
+#include "svg/text/glyph_outline_cache.h"
 #include "svg/values/exceptions.h"
 #include "svg/values/features.h"
 #include "svg/values/trim.h"
@@ -122,6 +123,13 @@ TSVGDocument::TSVGDocument(TSVGDocument* aOwner)
     SetHeight(100);
     SetWidth(100);
     SetViewBox(MakeRectF(0, 0, 100, 100));
+}
+
+TGlyphOutlineCache& TSVGDocument::GlyphOutlines() const
+{
+    if (!FGlyphOutlines)
+        FGlyphOutlines = std::make_unique<TGlyphOutlineCache>();
+    return *FGlyphOutlines;
 }
 
 TSVGDocument::~TSVGDocument()

@@ -93,6 +93,7 @@ using TSVGStyleTable = TVelkStringObjectHashTable<TSVGStyle>;
 std::vector<std::pair<QString, TSVGStyle*>> SVGStylesInOrder(const TSVGStyleTable& Table);
 
 class TSVGCascadeRules;
+class TGlyphOutlineCache;
 
 class TSVGDocument : public TSVGCustomViewBox {
 public:
@@ -186,6 +187,9 @@ public:
     // so a cascade always sees the rule table as it is when it starts.
     const TSVGCascadeRules& BeginCascade() const;
     void EndCascade() const;
+    // The glyph outlines the document's text has loaded, shared by the layouts of all its
+    // text elements (made on first use).
+    TGlyphOutlineCache& GlyphOutlines() const;
 
     // --- Conditional processing ---
 
@@ -392,6 +396,7 @@ private:
     quint64 FLastRuleOrder = 0;
     mutable std::unique_ptr<TSVGCascadeRules> FCascadeRules;
     mutable int FCascadeRuns = 0;
+    mutable std::unique_ptr<TGlyphOutlineCache> FGlyphOutlines;
 };
 
 } // namespace velk

@@ -5,7 +5,7 @@
 // placed; the per-character positions of SVG (x, y, dx, dy, rotate, spacing, paths) then
 // move whole clusters. Outlines are in user units, the baseline at the pen position.
 //
-//   TSVGGlyphLayout layout(Client);          // Client: styles in, outlines out
+//   TSVGGlyphLayout layout(Client, Outlines); // styles in, outlines out
 //   for (const TSVGTextChunk& chunk : chunks)
 //       pen = layout.LayoutChunk(chunk, pen);
 
@@ -71,7 +71,8 @@ public:
         ~TClient() = default;
     };
 
-    explicit TSVGGlyphLayout(TClient& Client) : FClient(Client) {}
+    // Outlines come from (and stay in) Outlines, which outlives the layout.
+    TSVGGlyphLayout(TClient& Client, TGlyphOutlineCache& Outlines) : FClient(Client), FOutlines(Outlines) {}
 
     // Lays out one chunk from Pen (where its first character goes unless that has its own
     // x or y) and returns the pen after it.
@@ -87,7 +88,7 @@ private:
     QPointF LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen);
 
     TClient& FClient;
-    TGlyphOutlineCache FOutlines; // for the layout's chunks
+    TGlyphOutlineCache& FOutlines;
 };
 
 } // namespace velk

@@ -4,9 +4,12 @@ namespace velk {
 
 namespace {
 
-// Fonts kept at most: a layout uses a few; text with a new size in every span starts
+// Fonts kept at most: a document uses a few; text with a new size in every span starts
 // over rather than searching a long list.
 constexpr size_t MaxFonts = 32;
+// Outlines kept at most (a few megabytes): text of a large alphabet starts over rather
+// than keeping every glyph of its fonts.
+constexpr size_t MaxGlyphs = 8192;
 
 } // namespace
 
@@ -20,14 +23,22 @@ const QPainterPath& TGlyphOutlineCache::Outline(const QRawFont& Font, quint32 Gl
             if (FFonts.size() == MaxFonts) {
                 FFonts.clear();
                 FLast = 0;
+                FGlyphs = 0;
             }
             FFonts.push_back(TFontOutlines{Font, {}});
         }
     }
     QHash<quint32, QPainterPath>& glyphs = FFonts[FLast].Glyphs;
     auto found = glyphs.find(Glyph);
-    if (found == glyphs.end())
+    if (found == glyphs.end()) {
+        if (FGlyphs == MaxGlyphs) {
+            for (TFontOutlines& font : FFonts)
+                font.Glyphs.clear();
+            FGlyphs = 0;
+        }
         found = glyphs.insert(Glyph, Font.pathForGlyph(Glyph));
+        ++FGlyphs;
+    }
     return *found;
 }
 

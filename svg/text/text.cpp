@@ -278,7 +278,8 @@ void TSVGText::UpdateTextShapes()
     BuildTextChunks(chunks);
     TLayoutClient client;
     const std::vector<TStretch> stretches = SpreadTextLengths(elements, chunks, client);
-    TSVGGlyphLayout layout(client);
+    TGlyphOutlineCache ownOutlines; // for text outside a document
+    TSVGGlyphLayout layout(client, Owner() ? Owner()->GlyphOutlines() : ownOutlines);
     QPointF pen(0, 0);
     for (const TSVGTextChunk& chunk : chunks) {
         client.ChunkStarts(chunk);

@@ -70,7 +70,8 @@ protected:
     QPointF Layout(const TSVGTextChunk& Chunk, const TSVGGlyphStyle& Style, QPointF Pen = {})
     {
         Client.Styles[Key(0)] = Style;
-        TSVGGlyphLayout layout(Client);
+        TGlyphOutlineCache outlines;
+        TSVGGlyphLayout layout(Client, outlines);
         return layout.LayoutChunk(Chunk, Pen);
     }
 
@@ -210,7 +211,8 @@ TEST_F(GlyphLayout, RightToLeftRunInsideLeftToRightText)
     const TSVGTextChunk chunk = Chunk(QString::fromUtf8("ab אבג cd"), QStringLiteral("000122333"));
     for (int e = 0; e < 4; ++e)
         Client.Styles[Key(e)] = Style(QStringLiteral("Noto Sans"), 20);
-    TSVGGlyphLayout layout(Client);
+    TGlyphOutlineCache outlines;
+    TSVGGlyphLayout layout(Client, outlines);
     const QPointF pen = layout.LayoutChunk(chunk, QPointF(10, 30));
     EXPECT_LT(Client.Bounds(0).right(), Client.Bounds(2).left());
     EXPECT_LT(Client.Bounds(2).right(), Client.Bounds(1).left());
@@ -388,7 +390,8 @@ TEST_F(GlyphLayout, HostileSizesLayOutNothing)
         Client.Outlines.clear();
         Client.Styles[Key(0)] = Style(QStringLiteral("Noto Sans"), size);
         Client.Styles[Key(1)] = Style(QStringLiteral("Noto Sans"), 20);
-        TSVGGlyphLayout layout(Client);
+        TGlyphOutlineCache outlines;
+        TSVGGlyphLayout layout(Client, outlines);
         const QPointF pen = layout.LayoutChunk(Chunk(QStringLiteral("abc"), QStringLiteral("001")), QPointF(5, 5));
         EXPECT_TRUE(Client.Outlines[Key(0)].isEmpty());
         EXPECT_FALSE(Client.Outlines[Key(1)].isEmpty());
@@ -429,7 +432,8 @@ TEST_F(GlyphLayout, ThousandsOfGlyphsStayBounded)
     EXPECT_NEAR(pen.x(), plain + count, 0.5);
 
     Client.Outlines.clear();
-    TSVGGlyphLayout layout(Client);
+    TGlyphOutlineCache outlines;
+    TSVGGlyphLayout layout(Client, outlines);
     for (int i = 0; i < count; ++i) {
         TSVGTextChunk one = Chunk(text.mid(i, 1));
         one.Chars[0].XIsSpecified = true;
