@@ -40,7 +40,12 @@ if ! command -v clang++ >/dev/null; then
   echo "test-all.sh: clang++ not found, the sanitizer build is skipped"
   exit 0
 fi
-export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1
+# intercept_tls_get_addr=0: clang 14's LeakSanitizer misreads the dynamic TLS of libraries
+# loaded later (Qt's image plugins) under Debian 12's glibc, and its tracer crashes at exit
+# ("Tracer caught signal 11"), depending only on how a test binary happens to be laid out.
+# The library's own thread-local data is in the executable's static TLS, which it still
+# scans.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=1:intercept_tls_get_addr=0
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 # Debug keeps Qt's own assertions on; -O1 with line tables runs the tests and the fuzz
