@@ -17,6 +17,9 @@ packages=(
   fonts-dejavu-core fonts-liberation2
   # the text tests: Latin, Devanagari and Malayalam (Noto), Arabic (Amiri)
   fonts-noto-core fonts-hosny-amiri
+  # the widget programs: the X platform plugin, a virtual X server for their tests, and
+  # Qt Designer's plugin interface for the widget box plugin
+  qt6-qpa-plugins xvfb xauth qt6-tools-dev
 )
 bench=false
 for arg in "$@"; do
