@@ -1,5 +1,7 @@
 #include "svg/text/custom_text.h"
 
+#include "graphics/backend/canvas.h"
+#include "graphics/backend/pen.h"
 #include "platform/float_format.h"
 #include "svg/document/document.h"
 #include "svg/document/element_registry.h"
@@ -415,6 +417,39 @@ TVelkGPPath& TSVGCustomText::GetShape()
     if (TSVGText* root = TextRoot())
         root->UpdateTextShapes();
     return TSVGGraphicElement::GetShape();
+}
+
+bool TSVGCustomText::DrawsGlyphRuns(const TVelkGPCanvas& Canvas) const
+{
+    if (!FGlyphRuns || !FGlyphRuns->Complete() || FGlyphRuns->Empty() || Canvas.Pen().Kind() != bkNone)
+        return false;
+    return ChildOwner() != nullptr;
+}
+
+bool TSVGCustomText::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const TVelkGPPath& shape = GetShape();
+    if (shape.Count() == 0)
+        return false;
+    if (DrawsGlyphRuns(Canvas)) {
+        TSVGDocument& owner = *ChildOwner();
+        const float opacity = GetPaintOpacity() * PaintBrush(IdentityMatrix, {}).Opacity();
+        bool drawn = false;
+        if (owner.Options().Contains(soUseFillText)) {
+            const QRectF& bounds = FGlyphRuns->Bounds();
+            const TRectF deviceBounds = TransformRectF(
+                M, {float(bounds.left()), float(bounds.top()), float(bounds.right()), float(bounds.bottom())});
+            drawn = Canvas.FillGlyphRuns(*FGlyphRuns, M, deviceBounds, opacity, Canvas.Brush());
+        } else {
+            drawn = Canvas.FillGlyphSprites(*FGlyphRuns, M, opacity, Canvas.Brush(), owner.GlyphSprites());
+        }
+        if (drawn) {
+            if (FDecorations)
+                FillAndStrokePath(*FDecorations, M, aRect, Canvas);
+            return true;
+        }
+    }
+    return TSVGGraphicElement::DrawShape(M, Canvas, aRect);
 }
 
 void TSVGCustomText::DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)

@@ -134,7 +134,15 @@ public:
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
     QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
+    QPainterPath& DecorationOf(TSVGCustomText* Element) override { return FDecorations[Element]; }
+    TVelkGPGlyphRuns* GlyphRunsOf(TSVGCustomText* Element) override
+    {
+        if (!Element->FGlyphRuns)
+            Element->FGlyphRuns = std::make_unique<TVelkGPGlyphRuns>();
+        return Element->FGlyphRuns.get();
+    }
     std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() { return FLineThroughs; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& Decorations() { return FDecorations; }
     // The pens end the cells of the element's characters: the box grows by the pen and
     // the font's ascent and descent around it.
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override
@@ -183,6 +191,7 @@ private:
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
     std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
+    std::unordered_map<TSVGCustomText*, QPainterPath> FDecorations;
 };
 
 const TClassInfo& TSVGText::StaticClass()
@@ -272,6 +281,8 @@ void TSVGText::UpdateTextShapes()
     for (TSVGCustomText* element : elements) {
         element->ShapePath().Clear();
         element->FLineThrough.reset();
+        element->FDecorations.reset();
+        element->FGlyphRuns.reset();
         element->MarkShapeChanged();
     }
     TSVGTextChunks chunks;
@@ -289,17 +300,35 @@ void TSVGText::UpdateTextShapes()
         const QTransform transform =
             stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
                              : QTransform(stretch.Factor, 0, 0, 1, stretch.Origin * (1 - stretch.Factor), 0);
-        for (auto* paths : {&client.Outlines(), &client.LineThroughs()})
+        const auto stretched = [&](TSVGCustomText* Element) {
+            return Element == stretch.Element || stretch.Element->HasDescendant(Element);
+        };
+        for (auto* paths : {&client.Outlines(), &client.LineThroughs(), &client.Decorations()})
             for (auto& [element, outline] : *paths)
-                if (element == stretch.Element || stretch.Element->HasDescendant(element))
+                if (stretched(element))
                     outline = transform.map(outline);
+        for (TSVGCustomText* element : elements)
+            if (element->FGlyphRuns && stretched(element))
+                element->FGlyphRuns->Map(transform);
     }
+    for (const auto& [element, decoration] : client.Decorations())
+        if (!decoration.isEmpty()) {
+            client.OutlineOf(element).addPath(decoration);
+            element->FDecorations = std::make_unique<TVelkGPPath>();
+            element->FDecorations->AddQPainterPath(decoration);
+        }
     QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
         if (!outline.isEmpty()) {
             element->ShapePath().AddQPainterPath(outline);
-            ink = ink.united(outline.boundingRect());
+            const QRectF bounds = outline.boundingRect();
+            ink = ink.united(bounds);
+            if (element->FGlyphRuns)
+                element->FGlyphRuns->SetBounds(bounds);
         }
+    for (TSVGCustomText* element : elements)
+        if (element->FGlyphRuns)
+            element->FGlyphRuns->Finish();
     for (const auto& [element, line] : client.LineThroughs())
         if (!line.isEmpty()) {
             element->FLineThrough = std::make_unique<TVelkGPPath>();
