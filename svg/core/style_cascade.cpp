@@ -10,6 +10,7 @@
 #include "svg/values/clip_syntax.h"
 #include "svg/values/color.h"
 #include "svg/values/font_family.h"
+#include "svg/values/font_shorthand.h"
 #include "svg/values/length_syntax.h"
 #include "svg/values/number_lists.h"
 #include "svg/values/uri.h"
@@ -34,8 +35,19 @@ public:
     explicit TDeclaredTexts(const TSVGStyle& Style)
     {
         bool important = false;
-        for (const auto& [property, text] : Style.Declarations())
+        for (const auto& [property, text] : Style.Declarations()) {
             FTexts[property] = SVGWithoutImportant(text, important);
+            // The shorthand sets its longhands; the list is in property order, so a
+            // longhand of the same list wins wherever it was written.
+            if (property == ipFont)
+                if (const std::optional<TSVGFontShorthand> font = SVGParseFontShorthand(FTexts[ipFont])) {
+                    FTexts[ipFontStyle] = font->Style;
+                    FTexts[ipFontVariant] = font->Variant;
+                    FTexts[ipFontWeight] = font->Weight;
+                    FTexts[ipFontSize] = font->Size;
+                    FTexts[ipFontFamily] = font->Family;
+                }
+        }
     }
 
     QStringView operator[](TSVGStyleProperty Property) const { return FTexts[Property]; }
