@@ -44,6 +44,7 @@ public:
                     FTexts[ipFontStyle] = font->Style;
                     FTexts[ipFontVariant] = font->Variant;
                     FTexts[ipFontWeight] = font->Weight;
+                    FTexts[ipFontStretch] = font->Stretch;
                     FTexts[ipFontSize] = font->Size;
                     FTexts[ipFontFamily] = font->Family;
                 }
@@ -356,6 +357,7 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     });
     apply(ipFontVariant, [&](QStringView Value) { OwnFont().SetFontVariant(SVGParseKeyword(Value, OwnFont().FontVariant())); });
     apply(ipFontWeight, [&](QStringView Value) { OwnFont().SetWeight(SVGParseKeyword(Value, OwnFont().Weight())); });
+    apply(ipFontStretch, [&](QStringView Value) { OwnFont().SetStretch(SVGParseKeyword(Value, OwnFont().Stretch())); });
     apply(ipTextAnchor, [&](QStringView Value) { FTextAlign = SVGParseTextAnchor(Value); });
     apply(ipTextDecoration, [&](QStringView Value) {
         const TSVGTextDecoration decoration = SVGParseTextDecoration(Value);

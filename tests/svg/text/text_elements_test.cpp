@@ -245,3 +245,45 @@ TEST_F(TextElements, HugeListsStayBounded)
 }
 
 } // namespace
+
+// font-stretch picks a face of that width where the family has one (DejaVu Sans has
+// condensed faces) and leaves the glyphs of a family without one as they are (Noto Sans
+// here): Qt would squeeze them. inherit, wider and narrower follow the parent's width.
+TEST_F(TextElements, FontStretchPicksFacesOfThatWidth)
+{
+    struct TCase {
+        const char* Family;
+        const char* Group;
+        const char* Text;
+        bool Narrow;
+    };
+    const TCase cases[] = {
+        {"DejaVu Sans", "", "font-stretch='condensed'", true},
+        {"DejaVu Sans", "font-stretch='semi-condensed'", "font-stretch='inherit'", true},
+        {"DejaVu Sans", "font-stretch='expanded'", "font-stretch='narrower'", false}, // semi-expanded
+        {"DejaVu Sans", "font-stretch='extra-condensed'", "font-stretch='wider'", true},
+        {"DejaVu Sans", "font-stretch='condensed'", "font-stretch='normal'", false},
+        {"Noto Sans", "", "font-stretch='condensed'", false},
+    };
+    const auto widthOf = [](const QString& Body) {
+        const auto document = Load(Body);
+        return Find(*document, QStringLiteral("t"))->GetBoundsRect().Width();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QStringLiteral("<text id='t' x='0' y='50' font-family='%1' font-size='20' %2>"
+                                            "Hamburgefonts</text>")
+                                 .arg(QString::fromLatin1(c.Family), QString::fromLatin1(c.Text));
+        const float normal = widthOf(QStringLiteral("<text id='t' x='0' y='50' font-family='%1' font-size='20'>"
+                                                    "Hamburgefonts</text>")
+                                         .arg(QString::fromLatin1(c.Family)));
+        const float width = widthOf(QStringLiteral("<g %1>%2</g>").arg(QString::fromLatin1(c.Group), text));
+        if (c.Narrow)
+            EXPECT_LT(width, normal * 0.95f);
+        else
+            EXPECT_FLOAT_EQ(width, normal);
+    }
+    // Written back as given.
+    const auto document = Load(QStringLiteral("<text id='t' font-stretch='narrower'>x</text>"));
+    EXPECT_TRUE(Save(*document).contains(QStringLiteral("font-stretch=\"narrower\"")));
+}
