@@ -7,6 +7,7 @@
 #include "svg/document/element_registry.h"
 #include "svg/structure/view_box.h"
 #include "svg/text/text.h"
+#include "svg/text/text_anchor.h"
 #include "svg/text/text_span.h"
 #include "svg/values/length_syntax.h"
 #include "svg/values/number_lists.h"
@@ -556,6 +557,13 @@ int TSVGCustomText::CreateChildElement(TXMLNode Node)
             Add(std::move(child));
             return Count() - 1;
         }
+    // A link inside text holds characters: a span of its own kind, not the a element
+    // around shapes. An a of another namespace is no link.
+    if (type == ntElement && elementType == etAnchor && AcceptsChildTag(etAnchor) &&
+        Node.NamespaceURI() == SVGNamespaceURI) {
+        Add(std::make_unique<TSVGTextAnchor>(ChildOwner()));
+        return Count() - 1;
+    }
     return TSVGGraphicElement::CreateChildElement(Node);
 }
 

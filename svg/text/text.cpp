@@ -272,7 +272,7 @@ std::unique_ptr<TSVGElement> TSVGText::Create(TSVGDocument* aOwner) const
 
 TSVGElementTypes TSVGText::ChildSVGTypes() const
 {
-    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTextPath, etTRef};
+    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTextPath, etTRef, etAnchor};
 }
 
 // --- Layout ---
