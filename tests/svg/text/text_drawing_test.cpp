@@ -212,6 +212,23 @@ TEST_F(TextDrawing, TextInAClipPathClipsByItsOutlines)
     EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/clip_path.png"), 2, 8));
 }
 
+// A clip path in objectBoundingBox units spans the text's box, its characters' cells
+// (ascent to descent), not the ink of its glyphs: the upper half of the cells of "xx"
+// ends above the middle of its x-height.
+TEST_F(TextDrawing, ClipPathInBoundingBoxUnitsSpansTheCells)
+{
+    const auto document = Load(QStringLiteral("<clipPath id='c' clipPathUnits='objectBoundingBox'>"
+                                              "<rect width='1' height='0.5'/></clipPath>"
+                                              "<text x='10' y='80' font-family='Noto Sans' font-size='40' "
+                                              "fill='green' clip-path='url(#c)'>xx</text>"),
+                               QStringLiteral("120"));
+    const QImage image = RenderSVG(*document, QSize(120, 120));
+    // Cells from 80 - 1.069 x 40 to 80 + 0.293 x 40: their middle is at 64.5; the ink's
+    // (x-height 0.536 x 40) at 69.3.
+    EXPECT_TRUE(ColumnsOf(image, Green, 60, 62));
+    EXPECT_FALSE(ColumnsOf(image, Green, 66, 80));
+}
+
 TEST_F(TextDrawing, HittingAGlyphReportsItsSpan)
 {
     const auto document = Load(QStringLiteral("<text id=\"t\" x=\"1\" y=\"32\" font-family=\"Noto Sans\" "
