@@ -205,7 +205,7 @@ std::optional<double> TForm26::Load(const QString& FileName)
     const bool loaded = Guarded(this, [&] { Doc->LoadFromFile(FileName); });
     const double ms = ElapsedMs(watch);
     // Also after a failure: the tree shows what the document holds.
-    FillTreeView();
+    Guarded(this, [this] { FillTreeView(); });
     return loaded ? std::optional<double>(ms) : std::nullopt;
 }
 

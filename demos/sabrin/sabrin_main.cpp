@@ -122,7 +122,7 @@ void TForm27::OpenFile(const QString& FileName)
     Guarded(this, [&] { VelkSVGDocument1->SVG().LoadFromFile(FileName); });
     // Also after a failure: the image and the tree show what the document holds.
     ShowElement({});
-    FillTreeView();
+    Guarded(this, [this] { FillTreeView(); });
 }
 
 void TForm27::FillTreeView()

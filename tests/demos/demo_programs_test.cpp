@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QListWidget>
 #include <QProcess>
 #include <QRect>
 
@@ -74,40 +75,72 @@ QRect WindowRect(const QImage& Screen)
     return box;
 }
 
+// The area of the widget Part picks in a TForm window laid out at Size, in window
+// coordinates.
+template <typename TForm, typename F>
+QRect AreaIn(QSize Size, F Part)
+{
+    TForm form;
+    form.setAttribute(Qt::WA_DontShowOnScreen); // laid out, never on the grabbed screen
+    form.resize(Size);
+    form.show();
+    const QWidget* part = Part(form);
+    WaitUntil([&] { return part->isVisible() && part->width() > 0; }, 5000);
+    return QRect(part->mapTo(&form, QPoint(0, 0)), part->size());
+}
+
+// Whether Window (the program's window, grabbed) shows sunrise.svg fitted into Area.
+bool ShowsSunrise(const QImage& Window, const QRect& Area)
+{
+    for (const TSunriseProbe& probe : SunriseProbes)
+        if (!Near(Window.pixel(SunrisePoint(Area, probe)), probe.Colour))
+            return false;
+    // Nothing drawn outside the area: the window's own colour just left of it.
+    return !Near(Window.pixel(Area.left() - 2, Area.center().y()), SunriseProbes[1].Colour);
+}
+
+// Whether Area of Window shows lines of text: rows with dark pixels, in at least Lines
+// separate runs.
+bool ShowsTextLines(const QImage& Window, const QRect& Area, int Lines)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        bool dark = false;
+        for (int x = Area.left(); x <= Area.right() && !dark; ++x)
+            dark = qGray(Window.pixel(x, y)) < 100;
+        runs += dark && !inRun;
+        inRun = dark;
+    }
+    return runs >= Lines;
+}
+
 struct TProgramCase {
     const char* Name;
     QString Program;
-    // The picture's area in a window of the given size, in window coordinates.
-    std::function<QRect(QSize)> PictureArea;
+    QString Argument;
+    // Whether the grabbed window shows what the argument should show.
+    std::function<bool(const QImage& Window)> Shown;
 };
-
-QRect CorvelPictureArea(QSize Size)
-{
-    TForm26 form;
-    form.setAttribute(Qt::WA_DontShowOnScreen); // laid out, never on the grabbed screen
-    form.resize(Size);
-    form.show();
-    WaitUntil([&] { return form.isVisible() && form.PaintBox1->width() > 0; }, 5000);
-    return QRect(form.PaintBox1->mapTo(&form, QPoint(0, 0)), form.PaintBox1->size());
-}
-
-#ifdef VELK_SABRIN_PROGRAM
-QRect SabrinPictureArea(QSize Size)
-{
-    TForm27 form;
-    form.setAttribute(Qt::WA_DontShowOnScreen); // laid out, never on the grabbed screen
-    form.resize(Size);
-    form.show();
-    WaitUntil([&] { return form.isVisible() && form.VelkSVGImage1->width() > 0; }, 5000);
-    return QRect(form.VelkSVGImage1->mapTo(&form, QPoint(0, 0)), form.VelkSVGImage1->size());
-}
-#endif
 
 std::vector<TProgramCase> ProgramCases()
 {
-    std::vector<TProgramCase> cases{{"corvel", QStringLiteral(VELK_CORVEL_PROGRAM), CorvelPictureArea}};
+    std::vector<TProgramCase> cases{
+        {"corvel", QStringLiteral(VELK_CORVEL_PROGRAM), Sunrise,
+         [](const QImage& Window) {
+             return ShowsSunrise(Window, AreaIn<TForm26>(Window.size(), [](TForm26& F) { return F.PaintBox1; }));
+         }},
+        // A folder fills the list: the three examples, one a line.
+        {"corvel-folder", QStringLiteral(VELK_CORVEL_PROGRAM), QStringLiteral(VELK_EXAMPLES_DIR),
+         [](const QImage& Window) {
+             return ShowsTextLines(Window, AreaIn<TForm26>(Window.size(), [](TForm26& F) { return F.ListBox1; }),
+                                   3);
+         }},
+    };
 #ifdef VELK_SABRIN_PROGRAM
-    cases.push_back({"sabrin", QStringLiteral(VELK_SABRIN_PROGRAM), SabrinPictureArea});
+    cases.push_back({"sabrin", QStringLiteral(VELK_SABRIN_PROGRAM), Sunrise, [](const QImage& Window) {
+                         return ShowsSunrise(Window, AreaIn<TForm27>(Window.size(), [](TForm27& F) { return F.VelkSVGImage1; }));
+                     }});
 #endif
     return cases;
 }
@@ -125,43 +158,32 @@ struct TRunningProgram {
     }
 };
 
-TEST(DemoProgramsTest, EachProgramShowsTheFileOfItsCommandLineInItsPictureArea)
+TEST(DemoProgramsTest, EachProgramShowsWhatItsCommandLineNames)
 {
     VELK_REQUIRE_XCB();
     for (const TProgramCase& c : ProgramCases()) {
         SCOPED_TRACE(c.Name);
         TRunningProgram program;
         program.Process.setProcessEnvironment(testing::XcbProgramEnvironment());
-        program.Process.start(c.Program, {Sunrise});
+        program.Process.start(c.Program, {c.Argument});
         ASSERT_TRUE(program.Process.waitForStarted(10000));
 
         // The window appears, is laid out and draws; until then the probes fail.
-        QImage screen;
-        QRect window;
-        QRect area;
-        const auto drawn = [&] {
-            screen = GrabXScreen();
-            window = WindowRect(screen);
-            if (window.width() < 200 || window.height() < 200)
-                return false;
-            if (!area.isValid() || area.size() == QSize())
-                area = c.PictureArea(window.size());
-            const QRect onScreen = area.translated(window.topLeft());
-            for (const TSunriseProbe& probe : SunriseProbes)
-                if (!Near(screen.pixel(SunrisePoint(onScreen, probe)), probe.Colour))
+        QImage window;
+        const bool shown = WaitUntil(
+            [&] {
+                const QImage screen = GrabXScreen();
+                const QRect rect = WindowRect(screen);
+                if (rect.width() < 200 || rect.height() < 200)
                     return false;
-            return true;
-        };
-        const bool shown = WaitUntil(drawn, 30000);
-        const QImage shot = screen.copy(window);
-        testing::WriteImage(shot, QDir::current().filePath(QStringLiteral("demo_screenshots/%1.png").arg(c.Name)));
-        ASSERT_TRUE(shown) << "window " << window.width() << "x" << window.height() << " at " << window.x() << ","
-                           << window.y() << "; the drawing did not appear where expected (screenshot in "
-                           << "demo_screenshots/)";
+                window = screen.copy(rect);
+                return c.Shown(window);
+            },
+            30000);
+        testing::WriteImage(window, QDir::current().filePath(QStringLiteral("demo_screenshots/%1.png").arg(c.Name)));
+        EXPECT_TRUE(shown) << "the window (" << window.width() << " x " << window.height()
+                           << ") did not show it in time; its last screenshot is in demo_screenshots/";
         EXPECT_EQ(program.Process.state(), QProcess::Running);
-        // Outside the picture area, no drawing: the window's own colour left of it.
-        const QRect onScreen = area.translated(window.topLeft());
-        EXPECT_FALSE(Near(screen.pixel(onScreen.left() - 2, onScreen.center().y()), SunriseProbes[1].Colour));
     }
 }
 

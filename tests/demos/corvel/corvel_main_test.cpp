@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -79,10 +78,11 @@ protected:
     // hover report.
     QString HoverReport(QPoint P) const
     {
-        // From a neighbouring point first: the server reports no move to where the
-        // pointer already is.
+        // From a neighbouring point first: no move is reported to where the pointer
+        // already is.
+        FForm->lblLoadTime->clear();
         QTest::mouseMove(FForm->PaintBox1, P + QPoint(3, 3));
-        WaitUntil([&] { return FForm->PaintBox1->mapFromGlobal(QCursor::pos()) == P + QPoint(3, 3); }, 5000);
+        WaitUntil([&] { return !FForm->lblLoadTime->text().isEmpty(); }, 5000);
         FForm->lblLoadTime->clear();
         QTest::mouseMove(FForm->PaintBox1, P);
         WaitUntil([&] { return !FForm->lblLoadTime->text().isEmpty(); }, 5000);
