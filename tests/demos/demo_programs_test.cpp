@@ -10,10 +10,8 @@
 #include "demos/corvel/paint_box.h"
 #include "tests/demos/xcb_application.h"
 #include "tests/support/image_compare.h"
-#ifdef VELK_SABRIN_PROGRAM
 #include "controls/svg_image.h"
 #include "demos/sabrin/sabrin_main.h"
-#endif
 
 #include <gtest/gtest.h>
 
@@ -125,7 +123,7 @@ struct TProgramCase {
 
 std::vector<TProgramCase> ProgramCases()
 {
-    std::vector<TProgramCase> cases{
+    return {
         {"corvel", QStringLiteral(VELK_CORVEL_PROGRAM), Sunrise,
          [](const QImage& Window) {
              return ShowsSunrise(Window, AreaIn<TForm26>(Window.size(), [](TForm26& F) { return F.PaintBox1; }));
@@ -136,13 +134,11 @@ std::vector<TProgramCase> ProgramCases()
              return ShowsTextLines(Window, AreaIn<TForm26>(Window.size(), [](TForm26& F) { return F.ListBox1; }),
                                    3);
          }},
+        {"sabrin", QStringLiteral(VELK_SABRIN_PROGRAM), Sunrise,
+         [](const QImage& Window) {
+             return ShowsSunrise(Window, AreaIn<TForm27>(Window.size(), [](TForm27& F) { return F.VelkSVGImage1; }));
+         }},
     };
-#ifdef VELK_SABRIN_PROGRAM
-    cases.push_back({"sabrin", QStringLiteral(VELK_SABRIN_PROGRAM), Sunrise, [](const QImage& Window) {
-                         return ShowsSunrise(Window, AreaIn<TForm27>(Window.size(), [](TForm27& F) { return F.VelkSVGImage1; }));
-                     }});
-#endif
-    return cases;
 }
 
 // Stops the program when the test ends, however it ends.

@@ -2,7 +2,6 @@
 // the tree selection and the search change what the image control shows, as the window
 // grabbed from the screen's contents proves; "Show All", a second file, a folder.
 
-#ifdef VELK_SABRIN_PROGRAM // built with the image control
 #include "controls/svg_image.h"
 #include "demos/sabrin/sabrin_main.h"
 #include "tests/demos/xcb_application.h"
@@ -16,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +31,6 @@ using testing::WaitUntil;
 const QString Sunrise = QStringLiteral(VELK_EXAMPLES_DIR "/sunrise.svg");
 const QRgb Sky = qRgb(0xbf, 0xe6, 0xff);
 const QRgb Sun = qRgb(0xff, 0xd2, 0x3f);
-const QRgb Hills = qRgb(0x3a, 0x7d, 0x44);
 const QRgb House = qRgb(0xf4, 0xf1, 0xde);
 // No picture: the window's own colour shows through the transparent control.
 constexpr QRgb Window = 0;
@@ -60,16 +59,17 @@ protected:
     double Height() const { return FForm->VelkSVGImage1->height(); }
 
     // Where sunrise.svg's point (X, Y) lands in each wrap mode (the first tile in iwTile).
+    // Stretched, the document still keeps its own aspect rule (xMidYMid meet) inside the
+    // stretched area, so it lands as fitted.
     QPointF Placed(TSVGImageWrapMode Mode, double X, double Y) const
     {
         const double scale = FForm->VelkSVGImage1->ScaleOriginal();
         switch (Mode) {
-        case iwFit: {
+        case iwFit:
+        case iwStretch: {
             const double fit = std::min(Width() / 320, Height() / 200);
             return {(Width() - 320 * fit) / 2 + X * fit, (Height() - 200 * fit) / 2 + Y * fit};
         }
-        case iwStretch:
-            return {X * Width() / 320, Y * Height() / 200};
         case iwCenter:
             return {(Width() - 320 * scale) / 2 + X * scale, (Height() - 200 * scale) / 2 + Y * scale};
         default:
@@ -106,7 +106,7 @@ TEST_F(SabrinMainTest, EachWrapModePlacesThePictureItsOwnWay)
         QRgb TopLeft;     // at (10, 10) of the control
         QRgb BottomRight; // 10 from its bottom right corner
     };
-    for (const TCase& c : {TCase{iwOriginal, Sky, Window}, TCase{iwFit, Window, Window}, TCase{iwStretch, Sky, Hills},
+    for (const TCase& c : {TCase{iwOriginal, Sky, Window}, TCase{iwFit, Window, Window}, TCase{iwStretch, Window, Window},
                            TCase{iwTile, Sky, Sky}, TCase{iwCenter, Window, Window}}) {
         SCOPED_TRACE(static_cast<int>(c.Mode));
         FForm->ComboBox1->setCurrentIndex(c.Mode);
@@ -131,8 +131,9 @@ TEST_F(SabrinMainTest, TheScaleChangesThePictureOnlyInTheModesOfItsOwnSize)
         EXPECT_FLOAT_EQ(FForm->VelkSVGImage1->ScaleOriginal(), 1.5F);
         const bool ownSize = mode == iwOriginal || mode == iwTile || mode == iwCenter;
         EXPECT_EQ(FForm->VelkSVGImage1->grab().toImage() != before, ownSize);
-        if (ownSize)
+        if (ownSize) {
             EXPECT_EQ(ShownAt(Placed(mode, 160, 100)), Sun);
+        }
     }
 }
 
@@ -149,6 +150,14 @@ TEST_F(SabrinMainTest, TreeSelectionAndSearchShowOneElementAndShowAllTheWhole)
                       FForm->TreeView1->visualItemRect(house).center());
     EXPECT_EQ(FForm->VelkSVGImage1->SVGRootID(), u"house"_qs);
     EXPECT_EQ(ShownAt(middle), House);
+    const QPointF quarter(Width() / 4, Height() / 4);
+    const QPointF threeQuarters(Width() * 3 / 4, Height() * 3 / 4);
+    EXPECT_EQ(ShownAt(quarter), Window);
+    // An element has no aspect rule of its own: stretched, it covers the whole control.
+    FForm->ComboBox1->setCurrentIndex(iwStretch);
+    EXPECT_EQ(ShownAt(quarter), House);
+    EXPECT_EQ(ShownAt(threeQuarters), House);
+    FForm->ComboBox1->setCurrentIndex(iwFit);
 
     // "Show All": no selection, the whole document; the same node again shows it again.
     FForm->Button2->click();
@@ -203,4 +212,3 @@ TEST_F(SabrinMainTest, FoldersAndBrokenFilesAreReportedAndTheProgramGoesOn)
 
 } // namespace
 } // namespace velk
-#endif
