@@ -23,15 +23,14 @@ QString FirstLocalPath(const QMimeData* Data)
 
 } // namespace
 
-QString ParseDemoCommandLine(QApplication& Application, const QString& Description)
+QString ParseDemoCommandLine(QApplication& Application, const QString& Description, const QString& Argument)
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELK_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(Description);
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("file-or-folder"), QStringLiteral("What to open at start."),
-                                 QStringLiteral("[FILE-OR-FOLDER]"));
+    parser.addPositionalArgument(Argument, QStringLiteral("What to open at start."), u'[' + Argument + u']');
     parser.process(Application);
     const QStringList paths = parser.positionalArguments();
     if (paths.size() > 1)

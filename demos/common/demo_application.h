@@ -11,9 +11,9 @@ class QDragEnterEvent;
 namespace velk {
 
 // Reads the command line of a demo program: --help and --version print and exit, as
-// does more than one argument (with the help, status 2);
-// otherwise the one optional FILE-OR-FOLDER argument (empty when none).
-QString ParseDemoCommandLine(QApplication& Application, const QString& Description);
+// does more than one argument (with the help, status 2); otherwise the one optional
+// argument (empty when none), which the help names Argument ("FILE").
+QString ParseDemoCommandLine(QApplication& Application, const QString& Description, const QString& Argument);
 
 // Accepts a drag that carries at least one local file or folder.
 void AcceptLocalPaths(QDragEnterEvent& Event);

@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvel"));
     const QString path = velk::ParseDemoCommandLine(
-        application, QStringLiteral("Lists the SVG files of a folder and draws the chosen one with VelkSVG."));
+        application, QStringLiteral("Lists the SVG files of a folder and draws the chosen one with VelkSVG."),
+        QStringLiteral("FILE-OR-FOLDER"));
     velk::TForm26 form;
     form.show();
     if (!path.isEmpty())

@@ -11,7 +11,8 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sabrin"));
     const QString path = velk::ParseDemoCommandLine(
-        application, QStringLiteral("Shows an SVG file with VelkSVG's image control, in five wrap modes."));
+        application, QStringLiteral("Shows an SVG file with VelkSVG's image control, in five wrap modes."),
+        QStringLiteral("FILE"));
     velk::TForm27 form;
     form.show();
     if (!path.isEmpty())
