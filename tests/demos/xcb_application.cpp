@@ -6,8 +6,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 
 #include <memory>
@@ -86,6 +89,38 @@ bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs)
         QThread::msleep(20);
     }
     return true;
+}
+
+bool ChooseInFileDialog(QFileDialog& Dialog, const QString& File, const std::function<void()>& Open, int TimeoutMs)
+{
+    bool chosen = false;
+    const QDeadlineTimer deadline(TimeoutMs);
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, &Dialog, [&] {
+        if (!Dialog.isVisible()) {
+            if (deadline.hasExpired())
+                answer.stop(); // Open showed no dialog
+            return;
+        }
+        answer.stop();
+        if (QApplication::activeModalWidget() != &Dialog) {
+            Dialog.reject();
+            return;
+        }
+        // The path typed into the file name box, which has the focus, then "Open"
+        // (accept(): protected, but a slot), which checks that the file exists.
+        QWidget* box = QApplication::focusWidget();
+        if (!box || box->window() != &Dialog) {
+            Dialog.reject();
+            return;
+        }
+        QTest::keyClicks(box, File);
+        chosen = QMetaObject::invokeMethod(&Dialog, "accept");
+    });
+    answer.start();
+    Open();
+    return chosen && Dialog.result() == QDialog::Accepted;
 }
 
 } // namespace velk::testing

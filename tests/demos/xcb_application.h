@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QFileDialog;
+
 namespace velk::testing {
 
 // True when the application runs; otherwise the tests skip with XcbSkipReason().
@@ -24,6 +26,13 @@ QImage GrabXScreen();
 
 // Processes events until Done answers true or TimeoutMs has passed; answers Done().
 bool WaitUntil(const std::function<bool()>& Done, int TimeoutMs = 20000);
+
+// Runs Open, which should show Dialog modally, and chooses File in it once it shows (a
+// dialog that is not the modal one is rejected). True when Dialog showed, as the modal
+// window, and was accepted with File; false too when Open shows no dialog within
+// TimeoutMs.
+bool ChooseInFileDialog(QFileDialog& Dialog, const QString& File, const std::function<void()>& Open,
+                        int TimeoutMs = 10000);
 
 } // namespace velk::testing
 

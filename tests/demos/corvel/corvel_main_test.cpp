@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -48,6 +49,9 @@ protected:
         FForm = std::make_unique<TForm26>();
         FForm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+        // Shortcuts reach the active window only.
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
     }
 
     QString Write(const QString& Name, const QByteArray& Text) const
@@ -195,6 +199,14 @@ TEST_F(CorvelMainTest, ScaleMovesDrawingAndHitTestTogether)
     QTest::mouseClick(FForm->PaintBox1, Qt::LeftButton, {}, SunrisePoint(250, 162));
     ASSERT_NE(FForm->TreeView1->currentItem(), nullptr);
     EXPECT_EQ(FForm->TreeView1->currentItem()->text(0), u"house(polygon)"_qs);
+}
+
+TEST_F(CorvelMainTest, CtrlOOpensTheChosenFile)
+{
+    ASSERT_TRUE(testing::ChooseInFileDialog(*FForm->OpenDialog1, Sunrise,
+                                            [&] { QTest::keyClick(FForm.get(), Qt::Key_O, Qt::ControlModifier); }));
+    EXPECT_EQ(FForm->Document().FileName(), QFileInfo(Sunrise).absoluteFilePath());
+    EXPECT_EQ(FForm->TreeView1->topLevelItemCount(), 8);
 }
 
 TEST_F(CorvelMainTest, AFailedLoadShowsItsMessageAndTheProgramGoesOn)

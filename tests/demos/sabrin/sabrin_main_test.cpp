@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,9 @@ protected:
         FForm = std::make_unique<TForm27>();
         FForm->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(FForm.get()));
+        // Shortcuts reach the active window only.
+        FForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
     }
 
     // The colour the window shows at P of the image control (Window for its own colour).
@@ -192,6 +196,14 @@ TEST_F(SabrinMainTest, ANodeOfNoPictureLeavesTheShownElement)
     EXPECT_EQ(FForm->VelkSVGImage1->SVGRootID(), u"r"_qs);
     FForm->TreeView1->setCurrentItem(Node(u"m(metadata)"_qs));
     EXPECT_EQ(FForm->VelkSVGImage1->SVGRootID(), u"r"_qs);
+}
+
+TEST_F(SabrinMainTest, CtrlOOpensTheChosenFile)
+{
+    ASSERT_TRUE(testing::ChooseInFileDialog(*FForm->OpenDialog1, Sunrise,
+                                            [&] { QTest::keyClick(FForm.get(), Qt::Key_O, Qt::ControlModifier); }));
+    EXPECT_FALSE(FForm->DemoLabel->isVisible());
+    EXPECT_EQ(ShownAt(QPointF(Width() / 2, Height() / 2)), Sun);
 }
 
 TEST_F(SabrinMainTest, FoldersAndBrokenFilesAreReportedAndTheProgramGoesOn)
