@@ -5,7 +5,9 @@
 #include "graphics/backend/bitmap.h"
 #include "tests/support/test_support.h"
 #include "tests/support/widget_application.h"
+#include "platform/exceptions.h"
 #include "svg/core/graphic_element.h"
+#include "svg/values/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +22,13 @@
 namespace velk {
 namespace {
 
-// 200 x 100: a red background ("bg") with a blue 20 x 20 square ("corner") at its top
-// left, and metadata ("meta"), which is no graphic element.
+// 200 x 100: a red background ("bg") with a blue 20 x 20 square ("corner", in the group
+// "grp") at its top left, and metadata ("meta"), which is no graphic element.
 const QString Picture = QStringLiteral(
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
     "<metadata id=\"meta\">about</metadata>"
     "<rect id=\"bg\" width=\"200\" height=\"100\" fill=\"red\"/>"
-    "<rect id=\"corner\" width=\"20\" height=\"20\" fill=\"blue\"/></svg>");
+    "<g id=\"grp\"><rect id=\"corner\" width=\"20\" height=\"20\" fill=\"blue\"/></g></svg>");
 
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb Red = qRgb(255, 0, 0);
@@ -252,6 +254,35 @@ TEST_F(SVGImageTest, ClicksFindTheElementAlsoInLaterTiles)
         EXPECT_EQ(sender, Image);
         EXPECT_EQ(found, Element(QString::fromLatin1(c.ID))) << c.At.x();
     }
+    // The find options reach the search: a group reports itself.
+    Image->SetFindOptions(TSVGFindOptions{foFindGroups});
+    Send(QEvent::MouseButtonRelease, {410, 10});
+    EXPECT_EQ(found, Element(QStringLiteral("grp")));
+}
+
+// What an event handler raises ends the event with a warning; it never leaves the handler.
+TEST_F(SVGImageTest, EventHandlersKeepTheirErrors)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+            if (Type == QtWarningMsg)
+                warnings.append(Message);
+        });
+    Image->SetBuffered(false);
+    Image->SetSVGDocument(&Component);
+    Component.SetOnDrawing([](TSVGElement*, const TMatrix&, TVelkGPCanvas&, const TRectF&) {
+        throw ESVGException(QStringLiteral("drawing failed"));
+    });
+    Image->OnClickElement = [](QObject*, TSVGGraphicElement*) { throw EListError(QStringLiteral("click failed")); };
+    Grab();
+    Send(QEvent::MouseButtonRelease, {50, 50});
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, (QStringList{"velk::TVelkSVGImage::paintEvent: drawing failed",
+                                     "velk::TVelkSVGImage::mouseReleaseEvent: click failed"}));
+    // A setter is no handler: its caller gets the error.
+    EXPECT_THROW(Image->SetBuffered(true), ESVGException);
 }
 
 TEST_F(SVGImageTest, CursorFollowsTheElementUnderTheMouse)
