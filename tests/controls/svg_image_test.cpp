@@ -3,6 +3,7 @@
 #include "controls/svg_document_component.h"
 #include "controls/svg_screen.h"
 #include "graphics/backend/bitmap.h"
+#include "tests/support/image_compare.h"
 #include "tests/support/test_support.h"
 #include "tests/support/widget_application.h"
 #include "platform/exceptions.h"
@@ -122,6 +123,35 @@ TEST_F(SVGImageTest, WrapModesPlaceThePicture)
         for (const Probe& p : c.Probes)
             EXPECT_EQ(shown.pixel(p.X, p.Y), p.Colour) << c.Name << " at " << p.X << ", " << p.Y;
     }
+}
+
+// The five modes side by side on a grey ground, each in a 64 x 100 control: a framed
+// landscape of 120 x 80 whose aspect rule lets iwStretch stretch it, at ScaleOriginal 0.4
+// where the mode uses it.
+TEST_F(SVGImageTest, WrapModesMatchTheirReference)
+{
+    Component.SVG().LoadFromText(QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\" viewBox=\"0 0 120 80\" "
+        "preserveAspectRatio=\"none\">"
+        "<rect width=\"120\" height=\"80\" fill=\"#9cd8f0\"/><circle cx=\"70\" cy=\"38\" r=\"16\" fill=\"#f8c030\"/>"
+        "<path d=\"M0 56 Q40 36 80 60 T120 52 V80 H0 Z\" fill=\"#307038\"/>"
+        "<rect x=\"0.5\" y=\"0.5\" width=\"119\" height=\"79\" fill=\"none\" stroke=\"#802020\"/></svg>"));
+    Container.resize(340, 108);
+    QPalette palette = Container.palette();
+    palette.setColor(QPalette::Window, Qt::lightGray);
+    Container.setPalette(palette);
+    delete Image;
+    const TSVGImageWrapMode modes[] = {iwOriginal, iwFit, iwStretch, iwTile, iwCenter};
+    for (int i = 0; i < 5; ++i) {
+        auto* image = new TVelkSVGImage(&Container);
+        image->setGeometry(4 + i * 67, 4, 64, 100);
+        image->SetWrapMode(modes[i]);
+        image->SetScaleOriginal(0.4f);
+        image->SetSVGDocument(&Component);
+        image->show();
+    }
+    Image = nullptr;
+    EXPECT_TRUE(testing::CompareWithReference(Grab(), QStringLiteral("controls/wrap_modes.png"), 8, 40));
 }
 
 TEST_F(SVGImageTest, AHugePictureKeepsTheBitmapLimit)
