@@ -3,9 +3,12 @@
 #include "controls/svg_document_component.h"
 #include "controls/svg_screen.h"
 #include "graphics/backend/bitmap.h"
+#include "tests/support/image_compare.h"
 #include "tests/support/test_support.h"
 #include "tests/support/widget_application.h"
+#include "platform/exceptions.h"
 #include "svg/core/graphic_element.h"
+#include "svg/values/exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +23,13 @@
 namespace velk {
 namespace {
 
-// 200 x 100: a red background ("bg") with a blue 20 x 20 square ("corner") at its top
-// left, and metadata ("meta"), which is no graphic element.
+// 200 x 100: a red background ("bg") with a blue 20 x 20 square ("corner", in the group
+// "grp") at its top left, and metadata ("meta"), which is no graphic element.
 const QString Picture = QStringLiteral(
     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
     "<metadata id=\"meta\">about</metadata>"
     "<rect id=\"bg\" width=\"200\" height=\"100\" fill=\"red\"/>"
-    "<rect id=\"corner\" width=\"20\" height=\"20\" fill=\"blue\"/></svg>");
+    "<g id=\"grp\"><rect id=\"corner\" width=\"20\" height=\"20\" fill=\"blue\"/></g></svg>");
 
 constexpr QRgb White = qRgb(255, 255, 255);
 constexpr QRgb Red = qRgb(255, 0, 0);
@@ -120,6 +123,35 @@ TEST_F(SVGImageTest, WrapModesPlaceThePicture)
         for (const Probe& p : c.Probes)
             EXPECT_EQ(shown.pixel(p.X, p.Y), p.Colour) << c.Name << " at " << p.X << ", " << p.Y;
     }
+}
+
+// The five modes side by side on a grey ground, each in a 64 x 100 control: a framed
+// landscape of 120 x 80 whose aspect rule lets iwStretch stretch it, at ScaleOriginal 0.4
+// where the mode uses it.
+TEST_F(SVGImageTest, WrapModesMatchTheirReference)
+{
+    Component.SVG().LoadFromText(QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"80\" viewBox=\"0 0 120 80\" "
+        "preserveAspectRatio=\"none\">"
+        "<rect width=\"120\" height=\"80\" fill=\"#9cd8f0\"/><circle cx=\"70\" cy=\"38\" r=\"16\" fill=\"#f8c030\"/>"
+        "<path d=\"M0 56 Q40 36 80 60 T120 52 V80 H0 Z\" fill=\"#307038\"/>"
+        "<rect x=\"0.5\" y=\"0.5\" width=\"119\" height=\"79\" fill=\"none\" stroke=\"#802020\"/></svg>"));
+    Container.resize(340, 108);
+    QPalette palette = Container.palette();
+    palette.setColor(QPalette::Window, Qt::lightGray);
+    Container.setPalette(palette);
+    delete Image;
+    const TSVGImageWrapMode modes[] = {iwOriginal, iwFit, iwStretch, iwTile, iwCenter};
+    for (int i = 0; i < 5; ++i) {
+        auto* image = new TVelkSVGImage(&Container);
+        image->setGeometry(4 + i * 67, 4, 64, 100);
+        image->SetWrapMode(modes[i]);
+        image->SetScaleOriginal(0.4f);
+        image->SetSVGDocument(&Component);
+        image->show();
+    }
+    Image = nullptr;
+    EXPECT_TRUE(testing::CompareWithReference(Grab(), QStringLiteral("controls/wrap_modes.png"), 8, 40));
 }
 
 TEST_F(SVGImageTest, AHugePictureKeepsTheBitmapLimit)
@@ -252,6 +284,35 @@ TEST_F(SVGImageTest, ClicksFindTheElementAlsoInLaterTiles)
         EXPECT_EQ(sender, Image);
         EXPECT_EQ(found, Element(QString::fromLatin1(c.ID))) << c.At.x();
     }
+    // The find options reach the search: a group reports itself.
+    Image->SetFindOptions(TSVGFindOptions{foFindGroups});
+    Send(QEvent::MouseButtonRelease, {410, 10});
+    EXPECT_EQ(found, Element(QStringLiteral("grp")));
+}
+
+// What an event handler raises ends the event with a warning; it never leaves the handler.
+TEST_F(SVGImageTest, EventHandlersKeepTheirErrors)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType Type, const QMessageLogContext&, const QString& Message) {
+            if (Type == QtWarningMsg)
+                warnings.append(Message);
+        });
+    Image->SetBuffered(false);
+    Image->SetSVGDocument(&Component);
+    Component.SetOnDrawing([](TSVGElement*, const TMatrix&, TVelkGPCanvas&, const TRectF&) {
+        throw ESVGException(QStringLiteral("drawing failed"));
+    });
+    Image->OnClickElement = [](QObject*, TSVGGraphicElement*) { throw EListError(QStringLiteral("click failed")); };
+    Grab();
+    Send(QEvent::MouseButtonRelease, {50, 50});
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, (QStringList{"velk::TVelkSVGImage::paintEvent: drawing failed",
+                                     "velk::TVelkSVGImage::mouseReleaseEvent: click failed"}));
+    // A setter is no handler: its caller gets the error.
+    EXPECT_THROW(Image->SetBuffered(true), ESVGException);
 }
 
 TEST_F(SVGImageTest, CursorFollowsTheElementUnderTheMouse)
