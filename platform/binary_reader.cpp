@@ -364,13 +364,18 @@ QString TReader::ReadStr()
     return QString::fromUtf8(ReadBytes(ReadLittleEndian<std::uint8_t>()));
 }
 
+void TReader::SkipPropName()
+{
+    SkipBytes(ReadLittleEndian<std::uint8_t>());
+}
+
 void TReader::ReadRoot(TPersistent& Root)
 {
     ReadSignature();
     const QString className = ReadStr();
     if (className != Root.ClassName())
         throw EReadError(messages::ClassNameMismatch, className, Root.ClassName());
-    ReadStr(); // the instance name
+    SkipPropName(); // the instance name
     ReadProperties(Root);
     ReadListEnd(); // end of properties
     ReadListEnd(); // end of children

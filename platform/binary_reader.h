@@ -96,6 +96,8 @@ public:
 
     // Framing pieces.
     QString ReadPropName() { return ReadStr(); }
+    // Skips a name (length byte and bytes) without decoding it.
+    void SkipPropName();
     void ReadSignature();
     // A length byte and that many UTF-8 bytes.
     QString ReadStr();

@@ -15,7 +15,7 @@ namespace velk {
 // within defined properties (an element tree). Beyond libxml2's default element depth
 // (256), so that a document loaded from XML survives the binary form, yet bounded so
 // that hostile streams cannot exhaust the stack.
-inline constexpr int MaxStreamNesting = 512;
+inline constexpr int MaxStreamNesting = 1024;
 
 // The first four bytes of a stand-alone stream.
 inline constexpr char FilerSignature[4] = {'T', 'P', 'F', '0'};

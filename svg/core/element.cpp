@@ -77,6 +77,7 @@ const TClassInfo& TSVGElement::StaticClass()
         QStringLiteral("TSVGElement"), &TPersistent::StaticClass(), &CreateInstance<TSVGElement>,
         TPublished<TSVGElement>()
             .String(QStringLiteral("ID"), &TSVGElement::ID, &TSVGElement::SetID)
+            .StoredWhen([](const TSVGElement& e) { return !e.HasProvisionalID(); })
             .Boolean(QStringLiteral("Enabled"), &TSVGElement::Enabled, &TSVGElement::SetEnabled, true)
             .String(QStringLiteral("Title"), &TSVGElement::Title, &TSVGElement::SetTitle)
             .Object(QStringLiteral("Description"), [](const TSVGElement& e) { return &e.Description(); })

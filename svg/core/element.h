@@ -185,6 +185,13 @@ public:
     // Copies the element's own values (ID through SetID, title, language, attributes,
     // the five string lists) from a TSVGElement; other sources are ignored.
     virtual void AssignProperties(const TPersistent* Source);
+    // "ChildItems" (written when there are children): a collection with one item per
+    // child, "ElementClass" and the child's class name, then the child's entries.
+    // Reading it replaces the children; elements nest at most SVGMaxElementDepth deep.
+    void DefineProperties(TFiler& Filer) override;
+    // Called when the element's entries have been read from a binary stream (the
+    // children included).
+    virtual void BinaryReadDone() {}
 
     // --- Class operations ---
 
@@ -441,6 +448,8 @@ private:
         std::vector<TSVGElement*> ListenedTo;
     };
     TListenerLinks& Links();
+    void ReadChildItems(TReader& Reader);
+    void WriteChildItems(TWriter& Writer) const;
     // Makes the text of the provisional ID into FID.
     const QString& ProvisionalIDText() const;
     // Gives the current ID up in the owner's table.

@@ -29,6 +29,15 @@ thread_local TEntityBudget EntityBudget;
 
 thread_local int ConsumedXMLScopes = 0;
 
+// The stored condition of a published property that the element may take from its
+// parent: a value it inherits is the parent's, and writing it would make it its own
+// when read back.
+template <TSVGStyleProperty Property>
+bool NotInherited(const TSVGGraphicElement& Element)
+{
+    return !Element.IsInherited(Property);
+}
+
 // A number without unit or percentage: its own value in user units, the same in every
 // document.
 bool IsPlainNumber(const TSVGLength& Length)
@@ -101,43 +110,88 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
     static const TClassInfo info(
         QStringLiteral("TSVGGraphicElement"), &TSVGElement::StaticClass(), &CreateInstance<TSVGGraphicElement>,
         TPublished<TSVGGraphicElement>()
+            .Object(QStringLiteral("Inherits"), [](const E& e) { return &e.Inherits(); })
+            .NeverStored()
             .Boolean(QStringLiteral("ParentPreferredStyles"), &E::ParentPreferredStyles, &E::SetParentPreferredStyles,
                      true)
+            .Object(QStringLiteral("PreferredStyles"), [](const E& e) { return &e.OwnPreferredStyles(); })
+            .NeverStored()
             .Enumeration(QStringLiteral("Direction"), &E::Direction, &E::SetDirection, dirLeftToRight)
+            .StoredWhen(NotInherited<ipDirection>)
+            // The objects made on first use are written only when made: an element that
+            // never made one has the defaults, and writing must not make them.
+            .Object(QStringLiteral("LetterSpacing"), [](const E& e) { return &e.LetterSpacing(); })
+            .StoredWhen([](const E& e) { return e.FLetterSpacing != nullptr; })
+            .Object(QStringLiteral("Kerning"), [](const E& e) { return &e.Kerning(); })
+            .StoredWhen([](const E& e) { return e.FKerning != nullptr; })
+            .Object(QStringLiteral("WordSpacing"), [](const E& e) { return &e.WordSpacing(); })
+            .StoredWhen([](const E& e) { return e.FWordSpacing != nullptr; })
             .Enumeration(QStringLiteral("AlignmentBaseline"), &E::AlignmentBaseline, &E::SetAlignmentBaseline, abAuto)
+            .StoredWhen(NotInherited<ipAlignmentBaseline>)
+            .Object(QStringLiteral("BaselineShift"), [](const E& e) { return &e.BaselineShift(); })
+            .StoredWhen([](const E& e) { return e.FBaselineShift != nullptr; })
             .Enumeration(QStringLiteral("DominantBaseline"), &E::DominantBaseline, &E::SetDominantBaseline, dbAuto)
+            .StoredWhen(NotInherited<ipDominantBaseline>)
             .Enumeration(QStringLiteral("GlyphOrientationHorizontal"), &E::GlyphOrientationHorizontal,
                          &E::SetGlyphOrientationHorizontal, oh0Deg)
+            .StoredWhen(NotInherited<ipGlyphOrientationHorizontal>)
             .Enumeration(QStringLiteral("GlyphOrientationVertical"), &E::GlyphOrientationVertical,
                          &E::SetGlyphOrientationVertical, ovAuto)
+            .StoredWhen(NotInherited<ipGlyphOrientationVertical>)
             .Enumeration(QStringLiteral("WritingMode"), &E::WritingMode, &E::SetWritingMode, wmLeftRight_TopBottom)
+            .StoredWhen(NotInherited<ipWritingMode>)
             .String(QStringLiteral("ClipURI"), &E::ClipURI, &E::SetClipURI)
+            .StoredWhen(NotInherited<ipClipPath>)
             .Enumeration(QStringLiteral("ClipRule"), &E::ClipRule, &E::SetClipRule, frNonZero)
+            .StoredWhen(NotInherited<ipClipRule>)
             .Enumeration(QStringLiteral("FillRule"), &E::FillRule, &E::SetFillRule, frNonZero)
+            .StoredWhen(NotInherited<ipFillRule>)
+            // The stored brush, pen and font (what the element declares); the inherit set
+            // written after them says which parts come from the parent when drawn.
+            .Object(QStringLiteral("Brush"), [](const E& e) { return &e.OwnBrush(); })
+            .StoredWhen([](const E& e) { return e.FBrush != nullptr; })
             .Int64(QStringLiteral("Color"), &E::Color, &E::SetColor, 0)
+            .StoredWhen(NotInherited<ipColor>)
             .Enumeration(QStringLiteral("ColorInterpolation"), &E::ColorInterpolation, &E::SetColorInterpolation,
                          sciSRGB)
+            .StoredWhen(NotInherited<ipColorInterpolation>)
             .Enumeration(QStringLiteral("ColorRendering"), &E::ColorRendering, &E::SetColorRendering, clrnAuto)
+            .StoredWhen(NotInherited<ipColorRendering>)
             .Integer(QStringLiteral("Cursor"), &E::Cursor, &E::SetCursor, Qt::ArrowCursor)
+            .StoredWhen(NotInherited<ipCursor>)
+            .Object(QStringLiteral("Font"), [](const E& e) { return &e.OwnFont(); })
+            .StoredWhen([](const E& e) { return e.FFont != nullptr; })
             .Enumeration(QStringLiteral("TextAlign"), &E::TextAlign, &E::SetTextAlign, staLeading)
+            .StoredWhen(NotInherited<ipTextAnchor>)
             .Single(QStringLiteral("Opacity"), &E::Opacity, &E::SetOpacity)
             .NoDefault()
-            .StoredWhen([](const E& Element) { return Element.Opacity() != 1; })
+            .StoredWhen([](const E& Element) { return Element.Opacity() != 1 && !Element.IsInherited(ipOpacity); })
             .Enumeration(QStringLiteral("OpacityPreferredUnit"), &E::OpacityPreferredUnit, &E::SetOpacityPreferredUnit,
                          suNone)
             .Boolean(QStringLiteral("Overflow"), &E::Overflow, &E::SetOverflow, true)
+            .StoredWhen(NotInherited<ipOverflow>)
+            .Object(QStringLiteral("Pen"), [](const E& e) { return &e.OwnPen(); })
+            .StoredWhen([](const E& e) { return e.FPen != nullptr; })
+            .Object(QStringLiteral("Style"), [](const E& e) { return &e.Style(); })
             .Enumeration(QStringLiteral("VectorEffect"), &E::VectorEffect, &E::SetVectorEffect, veNone)
+            .StoredWhen(NotInherited<ipVectorEffect>)
             .Boolean(QStringLiteral("Visible"), &E::Visible, &E::SetVisible, true)
+            .StoredWhen(NotInherited<ipVisibility>)
             .Boolean(QStringLiteral("Display"), &E::Display, &E::SetDisplay, true)
+            .StoredWhen(NotInherited<ipDisplay>)
             .String(QStringLiteral("MarkerStartURI"), &E::MarkerStartURI, &E::SetMarkerStartURI)
+            .StoredWhen(NotInherited<ipMarkerStart>)
             .String(QStringLiteral("MarkerMidURI"), &E::MarkerMidURI, &E::SetMarkerMidURI)
+            .StoredWhen(NotInherited<ipMarkerMid>)
             .String(QStringLiteral("MarkerEndURI"), &E::MarkerEndURI, &E::SetMarkerEndURI)
+            .StoredWhen(NotInherited<ipMarkerEnd>)
             .Enumeration(QStringLiteral("ShapeRendering"), &E::ShapeRendering, &E::SetShapeRendering)
             .StoredWhen([](const E& Element) {
                 const TSVGDocument* document = Element.Owner();
                 return Element.ShapeRendering() != (document ? document->DefaultShapeRendering() : srnAuto);
             })
             .Enumeration(QStringLiteral("TextRendering"), &E::TextRendering, &E::SetTextRendering, txrnAuto)
+            .StoredWhen(NotInherited<ipTextRendering>)
             .String(QStringLiteral("TransformMatrix"), &E::TransformMatrix, &E::SetTransformMatrix)
             .Take());
     return info;

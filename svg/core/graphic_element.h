@@ -56,6 +56,13 @@ public:
     // set, the own style, the matrix, the lengths, the effective preferred set, pen, font
     // and the resolved brush; everything is marked for resolution. Then the element's.
     void AssignProperties(const TPersistent* Source) override;
+    // "InheritedProperties" (when the inherit set differs from the initial one) and
+    // "PreferredStyleProperties" (when the own preferred set is not empty), as the sets'
+    // text; then the element's.
+    void DefineProperties(TFiler& Filer) override;
+    // A stream without "InheritedProperties" was written from the initial inherit set:
+    // the set goes back to it, whatever the setters of the values read before ended.
+    void BinaryReadDone() override;
     // Every presentation property back to its initial value, inside an update bracket.
     void Clear() override;
     // Marks brush, pen, font and clip for resolution, then resets the children.
@@ -718,6 +725,8 @@ private:
     bool FOverflow = true;
     bool FParentPreferredStyles = true;
     bool FShapeCacheChanged = true;
+    // Set when the binary stream being read had "InheritedProperties" for this element.
+    bool FInheritsRead = false;
 };
 
 // Entity references become groups that read the entity's content; these bound how deep
@@ -753,10 +762,15 @@ template <typename Table>
 Table& PublishPositionAndSize(Table&& Properties)
 {
     using E = TSVGGraphicElement;
+    // The plain numbers are never stored: the lengths carry them with their units.
     Properties.Single(QStringLiteral("X"), &E::X, &E::SetX)
+        .NeverStored()
         .Single(QStringLiteral("Y"), &E::Y, &E::SetY)
+        .NeverStored()
         .Single(QStringLiteral("Width"), &E::Width, &E::SetWidth)
+        .NeverStored()
         .Single(QStringLiteral("Height"), &E::Height, &E::SetHeight)
+        .NeverStored()
         .Object(QStringLiteral("XLength"), [](const E& e) { return &e.XLength(); })
         .Object(QStringLiteral("YLength"), [](const E& e) { return &e.YLength(); })
         .Object(QStringLiteral("WidthLength"), [](const E& e) { return &e.WidthLength(); })

@@ -50,7 +50,7 @@ const TClassInfo& TSVGDocument::StaticClass()
 {
     static const TClassInfo info(
         QStringLiteral("TSVGDocument"), &TSVGCustomViewBox::StaticClass(), &CreateInstance<TSVGDocument>,
-        TPublished<TSVGDocument>()
+        PublishViewBox(PublishPositionAndSize(TPublished<TSVGDocument>()
             .Integer(QStringLiteral("DPI"), &TSVGDocument::DPI, &TSVGDocument::SetDPI, SVGDefaultDPI)
             .Object(QStringLiteral("DefaultAspectRatio"), [](const TSVGDocument& d) { return &d.DefaultAspectRatio(); })
             .Enumeration(QStringLiteral("DefaultColorInterpolation"), &TSVGDocument::DefaultColorInterpolation,
@@ -72,7 +72,7 @@ const TClassInfo& TSVGDocument::StaticClass()
             .Event(QStringLiteral("OnSavingElement"))
             .Event(QStringLiteral("OnSavedElement"))
             .Event(QStringLiteral("OnAddStyle"))
-            .Event(QStringLiteral("OnRemoveStyle"))
+            .Event(QStringLiteral("OnRemoveStyle"))))
             .Take());
     return info;
 }
@@ -169,19 +169,24 @@ TSVGElementTypes TSVGDocument::ChildSVGTypes() const
 void TSVGDocument::AssignProperties(const TPersistent* Source)
 {
     if (const auto* source = dynamic_cast<const TSVGDocument*>(Source); source && source != this) {
-        FDPI = source->FDPI;
-        FUnitFactors = source->FUnitFactors;
-        FOptions = source->FOptions;
-        FFormatStr = source->FFormatStr;
-        FDefaultShapeRendering = source->FDefaultShapeRendering;
-        FDefaultColorRendering = source->FDefaultColorRendering;
-        FDefaultTextRendering = source->FDefaultTextRendering;
-        FDefaultColorInterpolation = source->FDefaultColorInterpolation;
-        FPrefLanguages->Assign(source->FPrefLanguages.get());
+        AssignValues(*source);
         CopyStyles(source->FStyles);
-        FDefaultAspectRatio->Assign(source->FDefaultAspectRatio.get());
     }
     TSVGCustomViewBox::AssignProperties(Source);
+}
+
+void TSVGDocument::AssignValues(const TSVGDocument& Source)
+{
+    FDPI = Source.FDPI;
+    FUnitFactors = Source.FUnitFactors;
+    FOptions = Source.FOptions;
+    FFormatStr = Source.FFormatStr;
+    FDefaultShapeRendering = Source.FDefaultShapeRendering;
+    FDefaultColorRendering = Source.FDefaultColorRendering;
+    FDefaultTextRendering = Source.FDefaultTextRendering;
+    FDefaultColorInterpolation = Source.FDefaultColorInterpolation;
+    FPrefLanguages->Assign(Source.FPrefLanguages.get());
+    FDefaultAspectRatio->Assign(Source.FDefaultAspectRatio.get());
 }
 
 void TSVGDocument::Clear()

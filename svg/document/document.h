@@ -168,6 +168,39 @@ public:
     void SaveToXML(TXMLDocument& XML);
     using TSVGElement::SaveToXML;
 
+    // --- Binary form (document_binary.cpp) ---
+    //
+    // The element objects with their current values, in the binary form-file format
+    // (docs/binary-stream.md): the stand-alone form ("TPF0", the class name, the
+    // entries) and the embedded form that the document component keeps in its own
+    // stream. Style rules are not streamed: each element carries what the cascade gave it.
+    //
+    // Saving writes at the stream's position with esWriting set (cleared also on
+    // failure). Loading reads into a new document of the same class that starts with this
+    // document's values, and takes the result over only when the whole stream has been
+    // read: a failed load (a read error of the reader, "Class %s not found", a refused
+    // child type) leaves the document as it was. Entries in the stream overwrite the
+    // document's values; the children are replaced only when the stream has
+    // "ChildItems"; the rule table stays. One OnChange at the end of a load.
+
+    void SaveToBinaryStream(QIODevice& Stream);
+    // The class name in the stream must be this document's class name (EReadError
+    // "Stream read error: %s does not match expected %s class name").
+    // An unnamed stream: FileName() becomes "".
+    void LoadFromBinaryStream(QIODevice& Stream);
+    // Stream holds the file FileName, which becomes FileName() (relative image
+    // references resolve against its folder).
+    void LoadFromBinaryStream(QIODevice& Stream, const QString& FileName);
+    // Written to a temporary file that replaces FileName only when everything was
+    // written (EFCreateError otherwise).
+    void SaveToBinaryFile(const QString& FileName);
+    // EFOpenError when the file cannot be opened; the file becomes FileName().
+    void LoadFromBinaryFile(const QString& FileName);
+    // vaCollection, vaList, the entries, vaNull, vaNull; no class name. Loading it makes
+    // FileName() "".
+    void SaveToEmbeddedStream(QIODevice& Stream);
+    void LoadFromEmbeddedStream(QIODevice& Stream);
+
     // --- Styles ---
 
     // A new rule named aName (the selector text) with the declarations aStyles, after
@@ -355,6 +388,15 @@ private:
     void CopyStyles(const TSVGStyleTable& Source);
     // The list kept for elements of Type, or nil.
     TList<TSVGElement*>* TypeList(TSVGElementType Type);
+    // The values AssignProperties copies, without the rule table.
+    void AssignValues(const TSVGDocument& Source);
+    // Reads the stand-alone or the embedded form into a new document and takes it over.
+    void LoadFromBinary(QIODevice& Stream, bool Embedded, const QString& FileName);
+    void SaveToBinary(QIODevice& Stream, bool Embedded);
+    // Moves Source's children (a document read from a stream) to the end of this
+    // document's children; the elements Source owned are owned by this document after.
+    void TakeChildren(TSVGDocument& Source);
+    void Adopt(TSVGElement& Element, const TSVGDocument& Source);
 
     TSVGElementTable FAllItems;
     // For an ID that several elements carry: the carriers without the entry, in
@@ -395,6 +437,8 @@ private:
     // moves it from its old key to its new one, one otherwise.
     std::unordered_map<const TSVGElement*, int> FListedEntries;
     int FProvisionalCount = 0;
+    // Set when a stream being read replaced the children ("ChildItems").
+    bool FChildItemsRead = false;
     // The Order of the rule that entered the rule table last.
     quint64 FLastRuleOrder = 0;
     mutable std::unique_ptr<TSVGCascadeRules> FCascadeRules;

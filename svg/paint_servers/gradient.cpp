@@ -66,6 +66,8 @@ const TClassInfo& TSVGGradientStop::StaticClass()
         QStringLiteral("TSVGGradientStop"), &TSVGGraphicElement::StaticClass(), &CreateInstance<E>,
         TPublished<E>()
             .Single(QStringLiteral("Offset"), &E::Offset, &E::SetOffset)
+            // The offset as written ("50%" stays a percentage), after the number.
+            .Object(QStringLiteral("OffsetLength"), [](const E& e) { return &e.OffsetLength(); })
             .Integer(
                 QStringLiteral("StopColor"), [](const E& e) { return ColorBits(e.StopColor()); },
                 [](E& e, std::int32_t v) { e.SetStopColor(static_cast<TVelkGPColor>(v)); }, ColorBits(0xFF000000))
@@ -227,9 +229,14 @@ const TClassInfo& TSVGCustomGradient::StaticClass()
         QStringLiteral("TSVGCustomGradient"), &TSVGGraphicElement::StaticClass(), nullptr,
         TPublished<E>()
             .String(QStringLiteral("Reference"), &E::Reference, &E::SetReference)
-            .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits, csuObjectBoundingBox)
-            .Enumeration(QStringLiteral("Spread"), &E::Spread, &E::SetSpread, gsPad)
+            // Written when given, whatever the value: setting one marks it as given.
+            .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits)
+            .StoredWhen([](const E& e) { return e.FUnits.has_value(); })
+            .Enumeration(QStringLiteral("Spread"), &E::Spread, &E::SetSpread)
+            .StoredWhen([](const E& e) { return e.FSpread.has_value(); })
             .String(QStringLiteral("GradientTransform"), &E::GradientTransform, &E::SetGradientTransform)
+            .NoDefault()
+            .StoredWhen([](const E& e) { return e.FGradientMatrix.has_value(); })
             .Take());
     return info;
 }
@@ -463,9 +470,13 @@ const TClassInfo& TSVGLinearGradient::StaticClass()
                                  &CreateInstance<E>,
                                  TPublished<E>()
                                      .Single(QStringLiteral("X1"), &E::X1, &E::SetX1)
+                                     .NeverStored()
                                      .Single(QStringLiteral("Y1"), &E::Y1, &E::SetY1)
+                                     .NeverStored()
                                      .Single(QStringLiteral("X2"), &E::X2, &E::SetX2, 1)
+                                     .NeverStored()
                                      .Single(QStringLiteral("Y2"), &E::Y2, &E::SetY2)
+                                     .NeverStored()
                                      .Take());
     return info;
 }
@@ -527,6 +538,16 @@ const QString RadialNames[5] = {QStringLiteral("cx"), QStringLiteral("cy"), QStr
 
 } // namespace
 
+std::span<const QString> TSVGLinearGradient::CoordinateNames() const
+{
+    return LinearNames;
+}
+
+std::span<const QString> TSVGRadialGradient::CoordinateNames() const
+{
+    return RadialNames;
+}
+
 void TSVGLinearGradient::ReadAttributes(TXMLNode Node)
 {
     TSVGCustomGradient::ReadAttributes(Node);
@@ -579,10 +600,15 @@ const TClassInfo& TSVGRadialGradient::StaticClass()
                                  &CreateInstance<E>,
                                  TPublished<E>()
                                      .Single(QStringLiteral("CenterX"), &E::CenterX, &E::SetCenterX, 0.5)
+                                     .NeverStored()
                                      .Single(QStringLiteral("CenterY"), &E::CenterY, &E::SetCenterY, 0.5)
+                                     .NeverStored()
                                      .Single(QStringLiteral("Radius"), &E::Radius, &E::SetRadius, 0.5)
+                                     .NeverStored()
                                      .Single(QStringLiteral("FocalX"), &E::FocalX, &E::SetFocalX, 0.5)
+                                     .NeverStored()
                                      .Single(QStringLiteral("FocalY"), &E::FocalY, &E::SetFocalY, 0.5)
+                                     .NeverStored()
                                      .Take());
     return info;
 }

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 #include <optional>
 
 namespace velk {
@@ -124,6 +125,10 @@ public:
 
     // Also the reference, units, spread and gradientTransform.
     void AssignProperties(const TPersistent* Source) override;
+    // "GivenAttributes" (when a coordinate was given): each given coordinate's name and
+    // its length (raw number, percent flag, unit), so that what the gradient leaves to
+    // its href chain stays left; then the graphic element's.
+    void DefineProperties(TFiler& Filer) override;
     // Also no reference, nothing given.
     void Clear() override;
 
@@ -154,6 +159,10 @@ protected:
     // when it has no extent (the last stop's colour is painted).
     virtual bool MakeQtGradient(TSVGGraphicElement& Referrer, TSVGCoordinateSystemUnit Units,
                                 QGradient& Gradient) const = 0;
+    // The coordinates (attribute names, lengths and given flags) for "GivenAttributes".
+    virtual std::span<const QString> CoordinateNames() const = 0;
+    virtual std::span<const std::unique_ptr<TSVGLength>> Coordinates() const = 0;
+    virtual std::span<bool> CoordinatesGiven() = 0;
 
 private:
     QString FReference;
@@ -194,6 +203,10 @@ protected:
     void WriteAttributes(TXMLNode Node) override;
     bool MakeQtGradient(TSVGGraphicElement& Referrer, TSVGCoordinateSystemUnit Units,
                         QGradient& Gradient) const override;
+
+    std::span<const QString> CoordinateNames() const override;
+    std::span<const std::unique_ptr<TSVGLength>> Coordinates() const override { return FPoints; }
+    std::span<bool> CoordinatesGiven() override { return FGiven; }
 
 private:
     void SetPoint(int Index, float Value);
@@ -239,6 +252,10 @@ protected:
     // outside it.
     bool MakeQtGradient(TSVGGraphicElement& Referrer, TSVGCoordinateSystemUnit Units,
                         QGradient& Gradient) const override;
+
+    std::span<const QString> CoordinateNames() const override;
+    std::span<const std::unique_ptr<TSVGLength>> Coordinates() const override { return FValues; }
+    std::span<bool> CoordinatesGiven() override { return FGiven; }
 
 private:
     void SetValue(int Index, float Value);

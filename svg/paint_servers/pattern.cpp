@@ -1,5 +1,8 @@
 #include "svg/paint_servers/pattern.h"
 
+#include "platform/binary_reader.h"
+#include "platform/binary_writer.h"
+#include "platform/exceptions.h"
 #include "graphics/backend/bitmap_size.h"
 #include "graphics/backend/brush.h"
 #include "graphics/backend/canvas.h"
@@ -27,6 +30,7 @@ namespace {
 const QString SizeNames[4] = {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("width"),
                               QStringLiteral("height")};
 constexpr int AspectRatioGiven = 4;
+const QString AspectRatioName = QStringLiteral("preserveAspectRatio");
 
 TMatrix ScaleMatrix(double X, double Y)
 {
@@ -51,14 +55,18 @@ const TClassInfo& TSVGPattern::StaticClass()
     using E = TSVGPattern;
     static const TClassInfo info(
         QStringLiteral("TSVGPattern"), &TSVGCustomViewBox::StaticClass(), &CreateInstance<E>,
-        PublishPositionAndSize(
+        PublishViewBox(PublishPositionAndSize(
             TPublished<E>()
                 .String(QStringLiteral("Reference"), &E::Reference, &E::SetReference)
-                .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits, csuObjectBoundingBox)
-                .Enumeration(QStringLiteral("ContentUnits"), &E::ContentUnits, &E::SetContentUnits,
-                             csuUserSpaceOnUse)
+                // Written when given, whatever the value: setting one marks it as given.
+                .Enumeration(QStringLiteral("Units"), &E::Units, &E::SetUnits)
+                .StoredWhen([](const E& e) { return e.FUnits.has_value(); })
+                .Enumeration(QStringLiteral("ContentUnits"), &E::ContentUnits, &E::SetContentUnits)
+                .StoredWhen([](const E& e) { return e.FContentUnits.has_value(); })
                 .String(QStringLiteral("PatternTransformMatrix"), &E::PatternTransformMatrix,
-                        &E::SetPatternTransformMatrix))
+                        &E::SetPatternTransformMatrix)
+                .NoDefault()
+                .StoredWhen([](const E& e) { return e.FPatternMatrix.has_value(); })))
             .Take());
     return info;
 }
@@ -277,7 +285,7 @@ void TSVGPattern::ReadAttributes(TXMLNode Node)
     TSVGCustomViewBox::ReadAttributes(Node);
     for (int i = 0; i < 4; ++i)
         FGiven[i] = SVGFindAttribute(Node, SizeNames[i]).has_value();
-    FGiven[AspectRatioGiven] = SVGFindAttribute(Node, QStringLiteral("preserveAspectRatio")).has_value();
+    FGiven[AspectRatioGiven] = SVGFindAttribute(Node, AspectRatioName).has_value();
     const std::optional<QString> href = SVGFindHref(Node);
     FReference = href ? SVGParseURI(*href) : QString();
     const auto units = [&](const QString& Name, std::optional<TSVGCoordinateSystemUnit>& Field) {
@@ -309,6 +317,39 @@ void TSVGPattern::WriteAttributes(TXMLNode Node)
         SVGWriteAttribute(Node, QStringLiteral("patternContentUnits"), SVGKeywordToStr(*FContentUnits));
     if (FPatternMatrix)
         SVGWriteAttribute(Node, QStringLiteral("patternTransform"), SVGTransformToStr(*FPatternMatrix));
+}
+
+void TSVGPattern::DefineProperties(TFiler& Filer)
+{
+    // The values are published (the position and size lengths, AspectRatio); this says
+    // which of them the pattern gives itself rather than leaving to its href chain.
+    const auto nameOf = [](int Index) { return Index == AspectRatioGiven ? AspectRatioName : SizeNames[Index]; };
+    Filer.DefineProperty(
+        QStringLiteral("GivenAttributes"),
+        [this, nameOf](TReader& Reader) {
+            std::fill(std::begin(FGiven), std::end(FGiven), false);
+            Reader.ReadListBegin();
+            while (!Reader.EndOfList()) {
+                const QString name = Reader.ReadString();
+                int index = 0;
+                while (index < int(std::size(FGiven)) && nameOf(index) != name)
+                    ++index;
+                if (index == int(std::size(FGiven)))
+                    throw EReadError(messages::InvalidPropertyValue);
+                FGiven[index] = true;
+            }
+            Reader.ReadListEnd();
+            Changed();
+        },
+        [this, nameOf](TWriter& Writer) {
+            Writer.WriteListBegin();
+            for (int i = 0; i < int(std::size(FGiven)); ++i)
+                if (FGiven[i])
+                    Writer.WriteString(nameOf(i));
+            Writer.WriteListEnd();
+        },
+        std::any_of(std::begin(FGiven), std::end(FGiven), [](bool Given) { return Given; }));
+    TSVGCustomViewBox::DefineProperties(Filer);
 }
 
 } // namespace velk

@@ -66,6 +66,9 @@ public:
 
     // Also the reference, both units and patternTransform.
     void AssignProperties(const TPersistent* Source) override;
+    // "GivenAttributes" (when one was given): the names of the given x, y, width, height
+    // and preserveAspectRatio; then the viewport's.
+    void DefineProperties(TFiler& Filer) override;
     // Also no reference, nothing given.
     void Clear() override;
 

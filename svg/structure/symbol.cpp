@@ -5,7 +5,8 @@ namespace velk {
 const TClassInfo& TSVGSymbol::StaticClass()
 {
     static const TClassInfo info(QStringLiteral("TSVGSymbol"), &TSVGCustomViewBox::StaticClass(),
-                                 &CreateInstance<TSVGSymbol>);
+                                 &CreateInstance<TSVGSymbol>,
+                                 PublishViewBox(PublishPositionAndSize(TPublished<TSVGSymbol>())).Take());
     return info;
 }
 

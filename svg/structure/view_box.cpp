@@ -1,5 +1,7 @@
 #include "svg/structure/view_box.h"
 
+#include "platform/binary_writer.h"
+
 #include "svg/values/trim.h"
 #include "svg/values/view_box_syntax.h"
 #include "svg/values/xml_attributes.h"
@@ -86,9 +88,18 @@ void TSVGCustomViewBox::SetViewBox(const TRectF& Value)
     Changed();
 }
 
+void TSVGCustomViewBox::DefineProperties(TFiler& Filer)
+{
+    Filer.DefineProperty(
+        QStringLiteral("AspectRatio.Align"), [](TReader&) {},
+        [](TWriter& Writer) { Writer.WriteIdent(EnumName(saNone)); }, FAspectRatio->Align() == saNone);
+    TSVGCustomGroup::DefineProperties(Filer);
+}
+
 QString TSVGCustomViewBox::ViewBoxRect() const
 {
-    return SVGRectToStr(FViewBox, NumberFormat());
+    // An empty format gives each float's own shortest digits.
+    return FViewBoxSpecified ? SVGRectToStr(FViewBox, u"") : QString();
 }
 
 void TSVGCustomViewBox::SetViewBoxRect(const QString& Value)

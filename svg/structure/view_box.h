@@ -51,6 +51,10 @@ public:
     // Also the aspect ratio back to xMidYMid meet, no view box and overflow hidden,
     // inside an update bracket.
     void Clear() override;
+    // An aspect ratio of "none" is written as the entry "AspectRatio.Align" (read back
+    // through the published property): a viewport starts at xMidYMid, which the aspect
+    // ratio's declared default (none) would leave in place.
+    void DefineProperties(TFiler& Filer) override;
 
     // (left, top, right, bottom). Writing also marks the view box as given.
     const TRectF& ViewBox() const { return FViewBox; }
@@ -59,8 +63,10 @@ public:
     bool ViewBoxSpecified() const { return FViewBoxSpecified; }
     TSVGPreserveAspectRatio& AspectRatio() const { return *FAspectRatio; }
     void SetAspectRatio(const TSVGPreserveAspectRatio& Value) { FAspectRatio->Assign(&Value); }
-    // The view box as attribute text, with the owner's number format. Writing a
-    // non-empty text parses it and marks the view box as given; an empty text removes it.
+    // The view box as text, "" when none was given. The numbers are the shortest that
+    // read back as the same floats, so the published property carries the box exactly.
+    // Writing a non-empty text parses it and marks the view box as given; an empty text
+    // removes it.
     QString ViewBoxRect() const;
     void SetViewBoxRect(const QString& Value);
 
@@ -138,5 +144,15 @@ private:
     TRectF FViewBox;
     bool FViewBoxSpecified = false;
 };
+
+// Adds the published AspectRatio and ViewBoxRect of a viewport to Table.
+template <typename Table>
+Table& PublishViewBox(Table&& Properties)
+{
+    using E = TSVGCustomViewBox;
+    Properties.Object(QStringLiteral("AspectRatio"), [](const E& e) { return &e.AspectRatio(); })
+        .String(QStringLiteral("ViewBoxRect"), &E::ViewBoxRect, &E::SetViewBoxRect);
+    return Properties;
+}
 
 } // namespace velk

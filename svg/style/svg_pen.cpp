@@ -47,6 +47,11 @@ const TClassInfo& TSVGPen::StaticClass()
             .Enumeration(u"Kind"_qs, &TSVGPen::Kind, &TSVGPen::SetKind)
             .StoredWhen([](const TSVGPen& p) { return p.Kind() != p.DefaultKind(); })
             .Single(u"MiterLimit"_qs, &TSVGPen::MiterLimit, &TSVGPen::SetMiterLimit, 4)
+            // stroke-linecap and stroke-linejoin, which the backend pen keeps.
+            .Enumeration(u"StartCap"_qs, &TSVGPen::StartCap, &TSVGPen::SetStartCap, lcFlat)
+            .Enumeration(u"EndCap"_qs, &TSVGPen::EndCap, &TSVGPen::SetEndCap, lcFlat)
+            .Enumeration(u"DashCap"_qs, &TSVGPen::DashCap, &TSVGPen::SetDashCap, dcFlat)
+            .Enumeration(u"Join"_qs, &TSVGPen::Join, &TSVGPen::SetJoin, sjMiter)
             .Take());
     return info;
 }

@@ -42,6 +42,10 @@ public:
     void AssignProperties(const TPersistent* Source) override;
     // Also no text, empty lists, xml:space inherited.
     void Clear() override;
+    // What the published properties leave out (text_streaming.cpp): "XMLSpace",
+    // "TextLength" (the length whole: raw number, percent flag, unit), "LengthAdjust"
+    // and "UnicodeBidi", each when given; then the graphic element's.
+    void DefineProperties(TFiler& Filer) override;
 
     // --- Character data and lists ---
 

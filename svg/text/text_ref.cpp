@@ -27,7 +27,12 @@ const TClassInfo& TSVGTextRef::StaticClass()
     using E = TSVGTextRef;
     static const TClassInfo info(
         QStringLiteral("TSVGTextRef"), &TSVGCustomTextContentChild::StaticClass(), &CreateInstance<TSVGTextRef>,
-        TPublished<E>().String(QStringLiteral("Reference"), &E::Reference, &E::SetReference).Take());
+        TPublished<E>()
+            .String(QStringLiteral("Reference"), &E::Reference, &E::SetReference)
+            // The referenced element's characters, not the element's own.
+            .String(QStringLiteral("Text"), &E::Text, &E::SetText)
+            .NeverStored()
+            .Take());
     return info;
 }
 

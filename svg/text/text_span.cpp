@@ -4,8 +4,10 @@ namespace velk {
 
 const TClassInfo& TSVGTextSpan::StaticClass()
 {
-    static const TClassInfo info(QStringLiteral("TSVGTextSpan"), &TSVGCustomTextContentChild::StaticClass(),
-                                 &CreateInstance<TSVGTextSpan>);
+    using E = TSVGTextSpan;
+    static const TClassInfo info(
+        QStringLiteral("TSVGTextSpan"), &TSVGCustomTextContentChild::StaticClass(), &CreateInstance<TSVGTextSpan>,
+        TPublished<E>().Boolean(QStringLiteral("Anonymous"), &E::Anonymous, &E::SetAnonymous, false).Take());
     return info;
 }
 
