@@ -97,6 +97,14 @@ void TVelkSVGDocument::LoadSVGFromStrings(const TStrings& Lines)
     FSVG->LoadFromStream(buffer);
 }
 
+void TVelkSVGDocument::DefineProperties(TFiler& Filer)
+{
+    TPersistent::DefineProperties(Filer);
+    Filer.DefineBinaryProperty(
+        QStringLiteral("SVGX"), [this](QIODevice& Stream) { FSVG->LoadFromEmbeddedStream(Stream); },
+        [this](QIODevice& Stream) { FSVG->SaveToEmbeddedStream(Stream); }, FEmbedSVGAsBinary);
+}
+
 void TVelkSVGDocument::LinesChanged()
 {
     FFilename.clear();

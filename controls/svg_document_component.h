@@ -90,6 +90,10 @@ public:
     // The document cleared, then loaded from Lines when they hold a line.
     void LoadSVGFromStrings(const TStrings& Lines);
 
+    // The binary property "SVGX": with EmbedSVGAsBinary the document in its embedded
+    // binary form (TSVGDocument::SaveToEmbeddedStream), read back into SVG().
+    void DefineProperties(TFiler& Filer) override;
+
     // --- Events ---
 
     // Before (OnChanging) and after (OnChange) the viewers are told of a change.

@@ -229,5 +229,47 @@ TEST_F(SVGDocumentComponentTest, StreamsLinesOrFilenameAndReadsThemBack)
     EXPECT_TRUE(fromFile.SVG().FindID(QStringLiteral("r"), rect));
 }
 
+TEST_F(SVGDocumentComponentTest, EmbedsTheDocumentInsteadOfItsSource)
+{
+    const QString red = WriteFile(QStringLiteral("red.svg"), RedSquare);
+    struct Case {
+        const char* Name;
+        std::function<void()> Fill;
+        const char* ID;
+    };
+    const Case cases[] = {
+        {"from a file", [&] { Component.SetFilename(red); }, "r"},
+        {"from lines",
+         [&] {
+             TStringList lines;
+             lines.SetText(BlueCircle);
+             Component.SetLines(lines);
+         },
+         "c"},
+    };
+    for (const Case& c : cases) {
+        c.Fill();
+        Component.SetEmbedSVGAsBinary(true);
+        const QByteArray stream = Streamed(Component);
+        EXPECT_TRUE(stream.contains("SVGX")) << c.Name;
+        EXPECT_FALSE(stream.contains("Filename")) << c.Name;
+        EXPECT_FALSE(stream.contains("Lines.Strings")) << c.Name;
+
+        TVelkSVGDocument copy;
+        QStringList log;
+        TLogViewer viewer(QStringLiteral("v"), log);
+        copy.Viewers().Add(&viewer);
+        ReadInto(copy, stream);
+        EXPECT_TRUE(copy.EmbedSVGAsBinary()) << c.Name;
+        EXPECT_EQ(copy.Filename(), QString()) << c.Name;
+        TSVGElement* element = nullptr;
+        EXPECT_TRUE(copy.SVG().FindID(QString::fromLatin1(c.ID), element)) << c.Name;
+        EXPECT_FALSE(log.isEmpty()) << c.Name << ": the viewers hear of the loaded document";
+        // Not embedding again, the source is stored and no document.
+        Component.SetEmbedSVGAsBinary(false);
+        EXPECT_FALSE(Streamed(Component).contains("SVGX")) << c.Name;
+    }
+}
+
 } // namespace
 } // namespace velk

@@ -373,6 +373,24 @@ TEST_F(SVGImageTest, TwoImagesOfOneComponentAndItsDestruction)
     EXPECT_EQ(Grab().pixel(50, 50), White);
 }
 
+TEST_F(SVGImageTest, PaintEventsFrameThePainting)
+{
+    QStringList log;
+    Image->OnPainting = [&](QWidget* Sender) {
+        EXPECT_EQ(Sender, Image);
+        log.append(QStringLiteral("painting"));
+    };
+    Image->OnPaint = [&](QWidget*) { log.append(QStringLiteral("paint")); };
+    Image->SetBuffered(false);
+    Image->SetSVGDocument(&Component);
+    Component.SetOnDrawing([&](TSVGElement* Sender, const TMatrix&, TVelkGPCanvas&, const TRectF&) {
+        if (Sender == Element(QStringLiteral("bg")))
+            log.append(QStringLiteral("drawing"));
+    });
+    Grab();
+    EXPECT_EQ(log, (QStringList{"painting", "drawing", "paint"}));
+}
+
 TEST_F(SVGImageTest, TransformsComposeThroughParentControls)
 {
     // An image inside an image: the inner one's matrix follows the outer one's.
