@@ -168,8 +168,13 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
             .StoredWhen([](const E& Element) { return Element.Opacity() != 1 && !Element.IsInherited(ipOpacity); })
             .Enumeration(QStringLiteral("OpacityPreferredUnit"), &E::OpacityPreferredUnit, &E::SetOpacityPreferredUnit,
                          suNone)
-            .Boolean(QStringLiteral("Overflow"), &E::Overflow, &E::SetOverflow, true)
-            .StoredWhen(NotInherited<ipOverflow>)
+            // Viewports start hidden, everything else visible: stored when it differs from
+            // the element's own initial value.
+            .Boolean(QStringLiteral("Overflow"), &E::Overflow, &E::SetOverflow)
+            .StoredWhen([](const E& Element) {
+                const bool initial = dynamic_cast<const TSVGCustomViewBox*>(&Element) == nullptr;
+                return Element.Overflow() != initial && !Element.IsInherited(ipOverflow);
+            })
             .Object(QStringLiteral("Pen"), [](const E& e) { return &e.OwnPen(); })
             .StoredWhen([](const E& e) { return e.FPen != nullptr; })
             .Object(QStringLiteral("Style"), [](const E& e) { return &e.Style(); })
