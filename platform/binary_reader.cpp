@@ -396,9 +396,32 @@ void TReader::ReadProperties(TPersistent& Instance)
         ReadProperty(Instance);
 }
 
+QStringView TReader::ReadNameInPlace()
+{
+    // Entry names are read for every value of a stream: decoded into one buffer that
+    // keeps its capacity, plain ASCII (nearly every name) without the UTF-8 decoder.
+    const auto length = ReadLittleEndian<std::uint8_t>();
+    char bytes[256];
+    Read(bytes, length);
+    bool ascii = true;
+    for (int i = 0; i < length; ++i)
+        ascii = ascii && static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (!ascii) {
+        FNameText = QString::fromUtf8(bytes, length);
+        return FNameText;
+    }
+    FNameText.resize(length);
+    QChar* text = FNameText.data();
+    for (int i = 0; i < length; ++i)
+        text[i] = QLatin1Char(bytes[i]);
+    return FNameText;
+}
+
 void TReader::ReadProperty(TPersistent& Instance)
 {
-    const QString name = ReadPropName();
+    // Valid until the next name is read: a defined property that reads objects reads
+    // names of its own, and is the last use of this one.
+    const QStringView name = ReadNameInPlace();
     // Each nested object the name goes through is one level deeper.
     const TNestingGuard guard(*this, static_cast<int>(name.count(u'.')));
 
@@ -407,7 +430,7 @@ void TReader::ReadProperty(TPersistent& Instance)
     for (qsizetype dot; (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
         const TPropertyInfo* owner = target->ClassInfo().FindProperty(last.first(dot));
         if (!owner || owner->Kind != tkClass)
-            throw EReadError(messages::UnknownProperty, name);
+            throw EReadError(messages::UnknownProperty, name.toString());
         target = std::get<TPersistent*>(owner->Get(*target));
         if (!target)
             InvalidValue();
@@ -420,8 +443,9 @@ void TReader::ReadProperty(TPersistent& Instance)
     FPropName = last.toString();
     FPropFound = false;
     target->DefineProperties(*this);
+    // Nothing was read when no defined property took the entry: the name is intact.
     if (!FPropFound)
-        throw EReadError(messages::UnknownProperty, name);
+        throw EReadError(messages::UnknownProperty, name.toString());
 }
 
 void TReader::ReadPropertyValue(TPersistent& Instance, const TPropertyInfo& Property)

@@ -111,6 +111,8 @@ public:
 
 private:
     void ReadProperty(TPersistent& Instance);
+    // A name (length byte and UTF-8) decoded into FNameText.
+    QStringView ReadNameInPlace();
     void ReadPropertyValue(TPersistent& Instance, const TPropertyInfo& Property);
     void CheckValue(TValueType Expected);
     std::int32_t ReadLength();
@@ -126,6 +128,7 @@ private:
     // The last part of the entry name being read, and whether a defined property took it.
     QString FPropName;
     bool FPropFound = false;
+    QString FNameText;
 };
 
 } // namespace velk

@@ -118,18 +118,19 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
             .NeverStored()
             .Enumeration(QStringLiteral("Direction"), &E::Direction, &E::SetDirection, dirLeftToRight)
             .StoredWhen(NotInherited<ipDirection>)
-            // The objects made on first use are written only when made: an element that
-            // never made one has the defaults, and writing must not make them.
+            // The objects made on first use are written only when made (an element that
+            // never made one has the defaults, and writing must not make them) and, for
+            // the lengths, when not inherited.
             .Object(QStringLiteral("LetterSpacing"), [](const E& e) { return &e.LetterSpacing(); })
-            .StoredWhen([](const E& e) { return e.FLetterSpacing != nullptr; })
+            .StoredWhen([](const E& e) { return e.FLetterSpacing != nullptr && !e.IsInherited(ipLetterSpacing); })
             .Object(QStringLiteral("Kerning"), [](const E& e) { return &e.Kerning(); })
-            .StoredWhen([](const E& e) { return e.FKerning != nullptr; })
+            .StoredWhen([](const E& e) { return e.FKerning != nullptr && !e.IsInherited(ipKerning); })
             .Object(QStringLiteral("WordSpacing"), [](const E& e) { return &e.WordSpacing(); })
-            .StoredWhen([](const E& e) { return e.FWordSpacing != nullptr; })
+            .StoredWhen([](const E& e) { return e.FWordSpacing != nullptr && !e.IsInherited(ipWordSpacing); })
             .Enumeration(QStringLiteral("AlignmentBaseline"), &E::AlignmentBaseline, &E::SetAlignmentBaseline, abAuto)
             .StoredWhen(NotInherited<ipAlignmentBaseline>)
             .Object(QStringLiteral("BaselineShift"), [](const E& e) { return &e.BaselineShift(); })
-            .StoredWhen([](const E& e) { return e.FBaselineShift != nullptr; })
+            .StoredWhen([](const E& e) { return e.FBaselineShift != nullptr && !e.IsInherited(ipBaselineShift); })
             .Enumeration(QStringLiteral("DominantBaseline"), &E::DominantBaseline, &E::SetDominantBaseline, dbAuto)
             .StoredWhen(NotInherited<ipDominantBaseline>)
             .Enumeration(QStringLiteral("GlyphOrientationHorizontal"), &E::GlyphOrientationHorizontal,
