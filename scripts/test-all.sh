@@ -20,13 +20,14 @@ bash "$root/scripts/install-deps.sh"
 export QT_QPA_PLATFORM=offscreen
 
 # Configures and builds folder $1 with the configure options that follow, then runs its
-# fast tests and, when the corpus is there, the conformance runner (time budget $2).
+# fast tests (label unit, and xvfb: the demo programs under an X server of their own)
+# and, when the corpus is there, the conformance runner (time budget $2).
 build_and_test() {
   local dir=$1 budget=$2
   shift 2
   cmake -S "$root" -B "$dir" -G Ninja -DVELK_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  ctest --test-dir "$dir" -L unit --output-on-failure -j"$jobs"
+  ctest --test-dir "$dir" -L "unit|xvfb" --output-on-failure -j"$jobs"
   if ctest --test-dir "$dir" -N -L conformance | grep -q 'Total Tests: [1-9]'; then
     ctest --test-dir "$dir" -L conformance --output-on-failure --timeout "$budget"
   fi

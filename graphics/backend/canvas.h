@@ -43,6 +43,8 @@ class TVelkGPPen;
 class TVelkGPBrush;
 class TVelkGPFont;
 class TVelkGPPath;
+class TVelkGPGlyphRuns;
+class TVelkGPGlyphSprites;
 class TVelkPathData;
 class TVelkGPRegion;
 class TVelkGPCanvasRegion;
@@ -227,6 +229,17 @@ public:
     void DrawPath(const TVelkGPPath& APath, float AOpacity, const TVelkGPPen& ABrush);
     void DrawPath(const TVelkPathData& APath, float AOpacity);
     void DrawPath(const TVelkPathData& APath, float AOpacity, const TVelkGPPen& ABrush);
+    // Fills the glyphs of Runs, in the user space Matrix maps to device space, from Qt's
+    // glyph cache with ABrush laid out over Bounds (device space). False, drawing
+    // nothing, for a brush that only fills outlines (a radial gradient drawn in rings):
+    // the caller fills the glyph outlines instead.
+    bool FillGlyphRuns(const TVelkGPGlyphRuns& Runs, const TMatrix& Matrix, const TRectF& Bounds, float AOpacity,
+                       const TVelkGPBrush& ABrush);
+    // Fills the glyphs of Runs as FillGlyphRuns does, but from Sprites: as their outlines
+    // would be filled. False, drawing nothing, for a brush other than a solid colour and
+    // for glyphs Sprites does not take: the caller fills the outlines instead.
+    bool FillGlyphSprites(const TVelkGPGlyphRuns& Runs, const TMatrix& Matrix, float AOpacity,
+                          const TVelkGPBrush& ABrush, TVelkGPGlyphSprites& Sprites);
 
     void FillRect(const TRectF& ARect, float XRadius, float YRadius, TVelkCorners ACorners, float AOpacity,
                   TVelkCornerType ACornerType = ctRound);

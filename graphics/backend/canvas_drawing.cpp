@@ -5,6 +5,8 @@
 
 #include "graphics/backend/backend_path.h"
 #include "graphics/backend/brush.h"
+#include "graphics/backend/glyph_runs.h"
+#include "graphics/backend/glyph_sprites.h"
 #include "graphics/backend/gp_color.h"
 #include "graphics/backend/gradient.h"
 #include "graphics/backend/painter_state_guard.h"
@@ -313,6 +315,67 @@ void TVelkGPCanvas::DrawPath(const TVelkPathData& APath, float AOpacity, const T
     TVelkGPPath path;
     path.Assign(&APath);
     DrawPath(path, AOpacity, ABrush);
+}
+
+bool TVelkGPCanvas::FillGlyphRuns(const TVelkGPGlyphRuns& Runs, const TMatrix& Matrix, const TRectF& Bounds,
+                                  float AOpacity, const TVelkGPBrush& ABrush)
+{
+    if (IsRadialDescription(ABrush))
+        return false;
+    if (!Draws(ABrush.Kind(), AOpacity) || Runs.Runs().empty() || !HasArea(Bounds))
+        return true;
+    QPainter& painter = Handle();
+    const TPrepared<TVelkGPBrush> brush(ABrush, Bounds, AOpacity);
+    std::optional<TPainterStateGuard> clipped;
+    if (const std::optional<QPainterPath> area = brush->PaintArea()) {
+        if (area->isEmpty())
+            return true;
+        clipped.emplace(painter);
+        painter.setClipPath(*area, Qt::IntersectClip);
+    }
+    // Put back by hand: a painter save per text element would allocate on every paint.
+    const QTransform world = painter.worldTransform();
+    const QPen pen = painter.pen();
+    const bool antialiased = painter.testRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing, painter.testRenderHint(QPainter::Antialiasing));
+    const QTransform toDevice = ToQTransform(Matrix) * world;
+    const QBrush& deviceBrush = brush->Handle();
+    const bool plain = deviceBrush.style() == Qt::SolidPattern;
+    if (plain)
+        painter.setPen(QPen(deviceBrush, 0));
+    for (const TVelkGPGlyphRuns::TRun& run : Runs.Runs()) {
+        const QTransform transform = run.Transform * toDevice;
+        painter.setWorldTransform(transform);
+        if (!plain) {
+            // The brush is laid out in device space; glyphs are drawn in the run's.
+            QBrush local = deviceBrush;
+            local.setTransform(deviceBrush.transform() * world * transform.inverted());
+            painter.setPen(QPen(local, 0));
+        }
+        painter.drawGlyphRun(QPointF(0, 0), run.Glyphs);
+    }
+    painter.setWorldTransform(world);
+    painter.setPen(pen);
+    painter.setRenderHint(QPainter::TextAntialiasing, antialiased);
+    return true;
+}
+
+bool TVelkGPCanvas::FillGlyphSprites(const TVelkGPGlyphRuns& Runs, const TMatrix& Matrix, float AOpacity,
+                                     const TVelkGPBrush& ABrush, TVelkGPGlyphSprites& Sprites)
+{
+    if (ABrush.Kind() != bkSolid)
+        return false;
+    if (!(AOpacity > 0) || Runs.Runs().empty())
+        return true;
+    QPainter& painter = Handle();
+    const TPrepared<TVelkGPBrush> brush(ABrush, {}, AOpacity);
+    if (brush->Handle().style() != Qt::SolidPattern)
+        return false;
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(QTransform());
+    const bool painted = Sprites.Paint(painter, Runs, ToQTransform(Matrix) * world, brush->Handle().color().rgba());
+    painter.setWorldTransform(world);
+    return painted;
 }
 
 // --- Rectangles ---

@@ -359,7 +359,7 @@ public:
     // visible of Referrer drawn through M (Referrer's full matrix). Here: the element's
     // clip content (AddClipContent) through FMatrix x M; the clipPath element adds its
     // units, child rules and own clip-path.
-    virtual void IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& Referrer, const TMatrix& M,
+    virtual void IntersectClipRegion(TVelkGPRegion& Region, TSVGGraphicElement& Referrer, const TMatrix& M,
                                      const TRectF& aRect);
     // Under soApplyClipping with a clip-path element: Region (infinite on entry) cut down
     // to what the clip path leaves visible of this element drawn through M, and true;

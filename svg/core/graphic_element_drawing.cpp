@@ -622,7 +622,7 @@ void TSVGGraphicElement::ApplyClipPath(const TMatrix& M, TVelkGPCanvas& Canvas, 
         Canvas.ClipRegion().Combine(region, cmIntersect);
 }
 
-void TSVGGraphicElement::IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& /*Referrer*/,
+void TSVGGraphicElement::IntersectClipRegion(TVelkGPRegion& Region, TSVGGraphicElement& /*Referrer*/,
                                              const TMatrix& M, const TRectF& aRect)
 {
     // A reference back to a clip path being followed is skipped.

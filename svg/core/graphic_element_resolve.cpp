@@ -31,7 +31,7 @@ constexpr TSVGStyleProperties FillProperties{ipFill, ipFillOpacity};
 constexpr TSVGStyleProperties StrokeProperties{ipStroke,           ipStrokeWidth,    ipStrokeOpacity,
                                                ipStrokeLinecap,    ipStrokeMiterLimit, ipStrokeLineJoin,
                                                ipStrokeDashOffset, ipStrokeDasharray};
-constexpr TSVGStyleProperties FontProperties{ipFontFamily, ipFontSize,    ipFontWeight,
+constexpr TSVGStyleProperties FontProperties{ipFontFamily, ipFontSize,    ipFontWeight,    ipFontStretch,
                                              ipFontStyle,  ipFontVariant, ipTextDecoration};
 
 } // namespace
@@ -270,6 +270,8 @@ void TSVGGraphicElement::InheritFont() const
         FFont->SetWeight(source.Weight());
         takeStyle(fsBold);
     }
+    if (IsInherited(ipFontStretch))
+        FFont->SetStretch(source.Stretch());
     if (IsInherited(ipFontStyle))
         takeStyle(fsItalic);
     if (IsInherited(ipFontVariant))

@@ -31,7 +31,8 @@ constexpr std::array WrittenProperties{
     ipFill, ipStroke,
     ipFillOpacity, ipFillRule, ipStrokeLinecap, ipStrokeMiterLimit, ipStrokeDashOffset, ipStrokeDasharray,
     ipStrokeLineJoin, ipStrokeWidth, ipStrokeOpacity, ipVectorEffect, ipOpacity,
-    ipFontFamily, ipFontSize, ipFontStyle, ipFontWeight, ipFontVariant, ipTextAnchor, ipTextDecoration, ipCursor,
+    ipFontFamily, ipFontSize, ipFontStyle, ipFontWeight, ipFontStretch, ipFontVariant, ipTextAnchor, ipTextDecoration,
+    ipCursor,
     ipClipPath,
     ipClipRule, ipClip, ipOverflow,
     ipMarkerStart, ipMarkerMid, ipMarkerEnd};
@@ -138,6 +139,8 @@ QString TSVGGraphicElement::PropertyText(TSVGStyleProperty Property, QStringView
         return SVGKeywordToStr(StoredFont().FontVariant());
     case ipFontWeight:
         return SVGKeywordToStr(StoredFont().Weight());
+    case ipFontStretch:
+        return SVGKeywordToStr(StoredFont().Stretch());
     case ipGlyphOrientationHorizontal:
         return SVGGlyphOrientationToStr(FGlyphOrientationHorizontal);
     case ipGlyphOrientationVertical:
@@ -230,7 +233,7 @@ void TSVGGraphicElement::AssignTo(TPersistent* Dest) const
     }
     const TSVGStyleProperties inherits = InheritedProperties();
     WithinUpdate(*style->StyleValues(), [&] {
-        for (int i = ipAlignmentBaseline; i <= ipWritingMode; ++i) {
+        for (int i = ipAlignmentBaseline; i < SVGStylePropertyCount; ++i) {
             const auto property = static_cast<TSVGStyleProperty>(i);
             if (inherits.Contains(property))
                 continue;

@@ -10,6 +10,7 @@
 #include "svg/values/clip_syntax.h"
 #include "svg/values/color.h"
 #include "svg/values/font_family.h"
+#include "svg/values/font_shorthand.h"
 #include "svg/values/length_syntax.h"
 #include "svg/values/number_lists.h"
 #include "svg/values/uri.h"
@@ -34,8 +35,20 @@ public:
     explicit TDeclaredTexts(const TSVGStyle& Style)
     {
         bool important = false;
-        for (const auto& [property, text] : Style.Declarations())
+        for (const auto& [property, text] : Style.Declarations()) {
             FTexts[property] = SVGWithoutImportant(text, important);
+            // The shorthand sets its longhands; the list is in property order, so a
+            // longhand of the same list wins wherever it was written.
+            if (property == ipFont)
+                if (const std::optional<TSVGFontShorthand> font = SVGParseFontShorthand(FTexts[ipFont])) {
+                    FTexts[ipFontStyle] = font->Style;
+                    FTexts[ipFontVariant] = font->Variant;
+                    FTexts[ipFontWeight] = font->Weight;
+                    FTexts[ipFontStretch] = font->Stretch;
+                    FTexts[ipFontSize] = font->Size;
+                    FTexts[ipFontFamily] = font->Family;
+                }
+        }
     }
 
     QStringView operator[](TSVGStyleProperty Property) const { return FTexts[Property]; }
@@ -344,6 +357,7 @@ void TSVGGraphicElement::ApplyStyle(const TSVGStyle& aStyle)
     });
     apply(ipFontVariant, [&](QStringView Value) { OwnFont().SetFontVariant(SVGParseKeyword(Value, OwnFont().FontVariant())); });
     apply(ipFontWeight, [&](QStringView Value) { OwnFont().SetWeight(SVGParseKeyword(Value, OwnFont().Weight())); });
+    apply(ipFontStretch, [&](QStringView Value) { OwnFont().SetStretch(SVGParseKeyword(Value, OwnFont().Stretch())); });
     apply(ipTextAnchor, [&](QStringView Value) { FTextAlign = SVGParseTextAnchor(Value); });
     apply(ipTextDecoration, [&](QStringView Value) {
         const TSVGTextDecoration decoration = SVGParseTextDecoration(Value);

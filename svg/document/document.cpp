@@ -5,6 +5,7 @@
 #include "svg/core/cascade_rules.h"
 #include "svg/document/split_lines.h"
 #include "svg/style/style_sheet.h"
+#include "graphics/backend/glyph_sprites.h"
 #include "svg/text/glyph_outline_cache.h"
 #include "svg/values/exceptions.h"
 #include "svg/values/features.h"
@@ -130,6 +131,13 @@ TGlyphOutlineCache& TSVGDocument::GlyphOutlines() const
     if (!FGlyphOutlines)
         FGlyphOutlines = std::make_unique<TGlyphOutlineCache>();
     return *FGlyphOutlines;
+}
+
+TVelkGPGlyphSprites& TSVGDocument::GlyphSprites() const
+{
+    if (!FGlyphSprites)
+        FGlyphSprites = std::make_unique<TVelkGPGlyphSprites>();
+    return *FGlyphSprites;
 }
 
 TSVGDocument::~TSVGDocument()

@@ -94,6 +94,7 @@ std::vector<std::pair<QString, TSVGStyle*>> SVGStylesInOrder(const TSVGStyleTabl
 
 class TSVGCascadeRules;
 class TGlyphOutlineCache;
+class TVelkGPGlyphSprites;
 
 class TSVGDocument : public TSVGCustomViewBox {
 public:
@@ -223,6 +224,8 @@ public:
     // The glyph outlines the document's text has loaded, shared by the layouts of all its
     // text elements (made on first use).
     TGlyphOutlineCache& GlyphOutlines() const;
+    // The rasterised glyphs its text paints with from the second paint on (bounded).
+    TVelkGPGlyphSprites& GlyphSprites() const;
 
     // --- Conditional processing ---
 
@@ -441,6 +444,7 @@ private:
     mutable std::unique_ptr<TSVGCascadeRules> FCascadeRules;
     mutable int FCascadeRuns = 0;
     mutable std::unique_ptr<TGlyphOutlineCache> FGlyphOutlines;
+    mutable std::unique_ptr<TVelkGPGlyphSprites> FGlyphSprites;
 };
 
 } // namespace velk

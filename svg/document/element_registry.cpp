@@ -16,9 +16,12 @@
 #include "svg/structure/symbol.h"
 #include "svg/structure/use.h"
 #include "svg/text/text.h"
+#include "svg/text/text_anchor.h"
 #include "svg/text/text_path.h"
 #include "svg/text/text_ref.h"
 #include "svg/text/text_span.h"
+
+#include <array>
 
 namespace velk {
 
@@ -74,10 +77,22 @@ const TSVGElementClasses& SVGElementClasses()
     return classes;
 }
 
+// Classes that share their tag with another class: made by the element that holds them
+// (an a inside text is a TSVGTextAnchor), found here by their class names only.
+const std::array<TSVGElementClass, 1>& SharedTagClasses()
+{
+    static const std::array<TSVGElementClass, 1> classes{
+        TSVGElementClass{&TSVGTextAnchor::StaticClass(), &CreateSVGElement<TSVGTextAnchor>}};
+    return classes;
+}
+
 const TSVGElementClass* FindSVGElementClass(QStringView ClassName)
 {
     for (const TSVGElementClass& entry : SVGElementClasses())
         if (entry && entry.Info->Name() == ClassName)
+            return &entry;
+    for (const TSVGElementClass& entry : SharedTagClasses())
+        if (entry.Info->Name() == ClassName)
             return &entry;
     return nullptr;
 }

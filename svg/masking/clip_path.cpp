@@ -82,7 +82,7 @@ void TSVGClipPath::AddChildren(TVelkGPRegion& Region, const TMatrix& Matrix, con
             graphic->AddToClipRegion(Region, Matrix, aRect);
 }
 
-void TSVGClipPath::IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& Referrer, const TMatrix& M,
+void TSVGClipPath::IntersectClipRegion(TVelkGPRegion& Region, TSVGGraphicElement& Referrer, const TMatrix& M,
                                        const TRectF& aRect)
 {
     // A clip path reached again through its own references (its clip-path, a child's,
@@ -95,9 +95,9 @@ void TSVGClipPath::IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicE
     area.Clear();
     bool contributes = true;
     if (FUnits == csuObjectBoundingBox) {
-        // The unit square is the referrer's bounding box in its user space; an empty
-        // box leaves nothing visible.
-        const TRectF box = Referrer.GetBoundsRect();
+        // The unit square is the referrer's bounding box in its user space (text's is
+        // its characters' cells); an empty box leaves nothing visible.
+        const TRectF box = Referrer.ObjectBoundingBox();
         contributes = box.Width() > 0 && box.Height() > 0;
         content = MatrixMultiply(MatrixMultiply(CreateScalingMatrix(box.Width(), box.Height()),
                                                 CreateTranslationMatrix(box.Left, box.Top)),

@@ -45,7 +45,7 @@ public:
     // the content matrix (child transform, bounding-box units, own transform, M), cut
     // down by the clip path's own clip-path. Without anything that contributes, nothing
     // is left visible; a reference back to a clip path being followed is skipped.
-    void IntersectClipRegion(TVelkGPRegion& Region, const TSVGGraphicElement& Referrer, const TMatrix& M,
+    void IntersectClipRegion(TVelkGPRegion& Region, TSVGGraphicElement& Referrer, const TMatrix& M,
                              const TRectF& aRect) override;
     // The clip region of the children for an element drawn through the identity in user
     // space units, built anew on each call; the clip path owns it (for Canvas).

@@ -69,6 +69,7 @@ constexpr TNamedProperty NamedProperties[] = {
     {u"Visibility", ipVisibility},
     {u"Word_Spacing", ipWordSpacing},
     {u"Writing_Mode", ipWritingMode},
+    {u"Font_Stretch", ipFontStretch},
 };
 
 std::vector<TPropertyInfo> PublishedProperties()

@@ -116,6 +116,8 @@ public:
     void SetFont_Variant(const QString& Value) { SetStyleProp(ipFontVariant, Value); }
     QString Font_Weight() const { return GetStyleProp(ipFontWeight); }
     void SetFont_Weight(const QString& Value) { SetStyleProp(ipFontWeight, Value); }
+    QString Font_Stretch() const { return GetStyleProp(ipFontStretch); }
+    void SetFont_Stretch(const QString& Value) { SetStyleProp(ipFontStretch, Value); }
     QString Glyph_Orientation_horizontal() const { return GetStyleProp(ipGlyphOrientationHorizontal); }
     void SetGlyph_Orientation_horizontal(const QString& Value) { SetStyleProp(ipGlyphOrientationHorizontal, Value); }
     QString Glyph_Orientation_vertical() const { return GetStyleProp(ipGlyphOrientationVertical); }

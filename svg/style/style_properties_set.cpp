@@ -14,7 +14,7 @@ std::vector<TPropertyInfo> PublishedMembers()
     using C = TSVGStylePropertiesSet;
     TPublished<C> table;
     table.Event(u"OnChange"_qs);
-    for (int i = ipAlignmentBaseline; i <= ipWritingMode; ++i) {
+    for (int i = ipAlignmentBaseline; i < SVGStylePropertyCount; ++i) {
         const auto property = static_cast<TSVGStyleProperty>(i);
         table.Boolean(
             NameText(EnumNames<TSVGStyleProperty>::Names[std::size_t(i)].substr(2)),
@@ -53,7 +53,7 @@ void TSVGStylePropertiesSet::FromString(QStringView Text)
     TSVGStyleProperties result;
     for (QStringView item : Text.split(u',')) {
         item = SVGTrim(item);
-        for (int i = ipAlignmentBaseline; i <= ipWritingMode; ++i)
+        for (int i = ipAlignmentBaseline; i < SVGStylePropertyCount; ++i)
             if (item == names[std::size_t(i)]) {
                 result.Include(static_cast<TSVGStyleProperty>(i));
                 break;
@@ -65,7 +65,7 @@ void TSVGStylePropertiesSet::FromString(QStringView Text)
 QString TSVGStylePropertiesSet::ToString() const
 {
     QStringList members;
-    for (int i = ipNone; i <= ipWritingMode; ++i)
+    for (int i = ipNone; i < SVGStylePropertyCount; ++i)
         if (FValue.Contains(static_cast<TSVGStyleProperty>(i)))
             members.append(NameText(EnumNames<TSVGStyleProperty>::Names[std::size_t(i)]));
     return members.join(u", ");

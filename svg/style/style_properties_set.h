@@ -34,7 +34,7 @@ public:
     void SetValue(TSVGStyleProperties Value);
 
     // The comma-separated items, each trimmed and compared exactly with the enumerator
-    // names (ipNone … ipWritingMode); every name other than ipNone is included, other
+    // names (ipNone … ipFontStretch); every name other than ipNone is included, other
     // items are ignored. Replaces the set through SetValue.
     void FromString(QStringView Text);
     // The enumerator names of the members in ordinal order joined by ", " ("" when

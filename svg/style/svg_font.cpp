@@ -16,6 +16,7 @@ const TClassInfo& TSVGFont::StaticClass()
                                      .Enumeration(u"FontVariant"_qs, &C::FontVariant, &C::SetFontVariant, fvNormal)
                                      .Object(u"Families"_qs, &C::Families)
                                      .Enumeration(u"Weight"_qs, &C::Weight, &C::SetWeight, fwNormal)
+                                     .Enumeration(u"Stretch"_qs, &C::Stretch, &C::SetStretch, fstNormal)
                                      .Take());
     return info;
 }
@@ -65,6 +66,14 @@ void TSVGFont::SetFontVariant(TSVGFontVariant Value)
 void TSVGFont::SetFamilies(const TStrings& Value)
 {
     OwnFamilies().Assign(&Value);
+}
+
+void TSVGFont::SetStretch(TSVGFontStretch Value)
+{
+    if (Value == FStretch)
+        return;
+    FStretch = Value;
+    Changed();
 }
 
 void TSVGFont::SetWeight(TSVGFontWeight Value)
@@ -140,6 +149,7 @@ void TSVGFont::Assign(const TPersistent* Source)
         FExtendStyles = font->FExtendStyles;
         FFontVariant = font->FFontVariant;
         FWeight = font->FWeight;
+        FStretch = font->FStretch;
         FSizePreferredUnit = font->FSizePreferredUnit;
         // The source is not made to make a list (it may be a shared default).
         if (font->FFamilies) {

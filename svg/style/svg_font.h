@@ -46,6 +46,10 @@ public:
     // bold, bolder and 600..900 set it, fwNone leaves it; OnChange.
     TSVGFontWeight Weight() const { return FWeight; }
     void SetWeight(TSVGFontWeight Value);
+    // font-stretch: picks a face of that width where the family has one; when different,
+    // stored, OnChange.
+    TSVGFontStretch Stretch() const { return FStretch; }
+    void SetStretch(TSVGFontStretch Value);
 
     // The first family the backend reports available (IsFontFamilyAvailable) becomes
     // Name. Generic families always are, so the walk ends at the first one, which the
@@ -60,7 +64,7 @@ public:
     // Underline or strike-out, or fsOverline (blink alone does not count).
     bool IsDecorated() const;
 
-    // From a TSVGFont: extended styles, variant, weight, preferred size unit and the
+    // From a TSVGFont: extended styles, variant, weight, stretch, preferred size unit and the
     // families (without FamiliesChanged: the name comes with the backend font); then the
     // backend font's rules.
     void Assign(const TPersistent* Source) override;
@@ -77,6 +81,7 @@ private:
     TStringList& OwnFamilies() const;
     TSVGFontVariant FFontVariant = fvNormal;
     TSVGFontWeight FWeight = fwNormal;
+    TSVGFontStretch FStretch = fstNormal;
 };
 
 } // namespace velk

@@ -1,10 +1,13 @@
 #include "svg/text/custom_text.h"
 
+#include "graphics/backend/canvas.h"
+#include "graphics/backend/pen.h"
 #include "platform/float_format.h"
 #include "svg/document/document.h"
 #include "svg/document/element_registry.h"
 #include "svg/structure/view_box.h"
 #include "svg/text/text.h"
+#include "svg/text/text_anchor.h"
 #include "svg/text/text_span.h"
 #include "svg/values/length_syntax.h"
 #include "svg/values/number_lists.h"
@@ -417,6 +420,39 @@ TVelkGPPath& TSVGCustomText::GetShape()
     return TSVGGraphicElement::GetShape();
 }
 
+bool TSVGCustomText::DrawsGlyphRuns(const TVelkGPCanvas& Canvas) const
+{
+    if (!FGlyphRuns || !FGlyphRuns->Complete() || FGlyphRuns->Empty() || Canvas.Pen().Kind() != bkNone)
+        return false;
+    return ChildOwner() != nullptr;
+}
+
+bool TSVGCustomText::DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
+{
+    const TVelkGPPath& shape = GetShape();
+    if (shape.Count() == 0)
+        return false;
+    if (DrawsGlyphRuns(Canvas)) {
+        TSVGDocument& owner = *ChildOwner();
+        const float opacity = GetPaintOpacity() * PaintBrush(IdentityMatrix, {}).Opacity();
+        bool drawn = false;
+        if (owner.Options().Contains(soUseFillText)) {
+            const QRectF& bounds = FGlyphRuns->Bounds();
+            const TRectF deviceBounds = TransformRectF(
+                M, {float(bounds.left()), float(bounds.top()), float(bounds.right()), float(bounds.bottom())});
+            drawn = Canvas.FillGlyphRuns(*FGlyphRuns, M, deviceBounds, opacity, Canvas.Brush());
+        } else {
+            drawn = Canvas.FillGlyphSprites(*FGlyphRuns, M, opacity, Canvas.Brush(), owner.GlyphSprites());
+        }
+        if (drawn) {
+            if (FDecorations)
+                FillAndStrokePath(*FDecorations, M, aRect, Canvas);
+            return true;
+        }
+    }
+    return TSVGGraphicElement::DrawShape(M, Canvas, aRect);
+}
+
 void TSVGCustomText::DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect)
 {
     TSVGGraphicElement::DrawChildren(M, Canvas, aRect);
@@ -521,6 +557,13 @@ int TSVGCustomText::CreateChildElement(TXMLNode Node)
             Add(std::move(child));
             return Count() - 1;
         }
+    // A link inside text holds characters: a span of its own kind, not the a element
+    // around shapes. An a of another namespace is no link.
+    if (type == ntElement && elementType == etAnchor && AcceptsChildTag(etAnchor) &&
+        Node.NamespaceURI() == SVGNamespaceURI) {
+        Add(std::make_unique<TSVGTextAnchor>(ChildOwner()));
+        return Count() - 1;
+    }
     return TSVGGraphicElement::CreateChildElement(Node);
 }
 

@@ -13,6 +13,7 @@
 //
 //   text x="10 20 30" holding "abcde"   GetXAt(1) = 20, IsXSpecifiedAt(3) = false
 
+#include "graphics/backend/glyph_runs.h"
 #include "svg/core/graphic_element.h"
 #include "svg/text/text_chunks.h"
 
@@ -171,6 +172,8 @@ protected:
     TVelkGPPath& GetShape() override;
     // Always smoothed: shape-rendering is about shapes, and glyph outlines are text to SVG.
     std::uint8_t SmoothingMode() override { return ShapeRenderingToSmoothingMode(srnGeometricPrecision); }
+    // The glyphs from their runs where DrawsGlyphRuns allows it, else the outlines.
+    bool DrawShape(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // The children, then the element's line-through, which crosses their glyphs too.
     void DrawChildren(const TMatrix& M, TVelkGPCanvas& Canvas, const TRectF& aRect) override;
     // Whether Type may be created as a child here (tspan everywhere; tref and textPath
@@ -179,6 +182,12 @@ protected:
 
 private:
     friend class TSVGText;
+    // Whether the glyphs are painted from their runs rather than by filling the shape:
+    // text of a document without a stroke (a stroke follows the outlines). The document's
+    // fill-text mode paints them with Qt's text drawing (its glyph cache puts baselines on
+    // whole pixels); otherwise the document's glyph sprites paint them as their outlines
+    // would be filled, once rasterised.
+    bool DrawsGlyphRuns(const TVelkGPCanvas& Canvas) const;
 
     // The value at Index of List, or the parent's at the mapped index, or 0.
     using TListField = std::unique_ptr<TSVGLengths> TSVGCustomText::*;
@@ -202,6 +211,11 @@ private:
     // The line-through of a decoration owner, filled after the children; made by the
     // root's layout for the elements that have one.
     std::unique_ptr<TVelkGPPath> FLineThrough;
+    // The glyphs of the element's outline again as glyph runs, which a paint draws
+    // from (see DrawsGlyphRuns), and the underline
+    // and overline, which are then filled beside them. Made by the root's layout.
+    std::unique_ptr<TVelkGPGlyphRuns> FGlyphRuns;
+    std::unique_ptr<TVelkGPPath> FDecorations;
     // Layout state, set by the root while it builds the chunks.
     QString FLayoutText;
     // Characters laid out so far (own and descendants'), and the parent's count when

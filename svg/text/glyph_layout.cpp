@@ -500,7 +500,7 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
     // The outlines, the decorations and the pens.
     TOpenLine lines[3]; // underline, overline, line-through
     const auto lineOutline = [&](int Kind, TSVGCustomText* Owner) -> QPainterPath& {
-        return Kind == 2 ? FClient.LineThroughOf(Owner) : FClient.OutlineOf(Owner);
+        return Kind == 2 ? FClient.LineThroughOf(Owner) : FClient.DecorationOf(Owner);
     };
     const auto flush = [&](int Kind) {
         TOpenLine& line = lines[Kind];
@@ -538,6 +538,7 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                 place.rotate(unit.Angle);
             place.translate(unit.GlyphOffset.x(), unit.GlyphOffset.y());
             QPainterPath& outline = FClient.OutlineOf(run.Element);
+            TVelkGPGlyphRuns* const glyphRuns = FClient.GlyphRunsOf(run.Element);
             for (int r = unit.FirstRun; r < unit.FirstRun + unit.RunCount; ++r) {
                 const QGlyphRun& glyphRun = shaping.Runs[size_t(r)];
                 const QRawFont font = glyphRun.rawFont();
@@ -553,6 +554,8 @@ QPointF TSVGGlyphLayout::LayoutPart(const TSVGTextChunk& Chunk, QPointF Pen)
                                         (positions[g].y() - baseline) * toUser);
                     transform.scale(toUser, toUser);
                     outline.addPath(transform.map(glyph));
+                    if (glyphRuns)
+                        glyphRuns->Add(font, indexes[g], transform);
                 }
             }
             // Decorations: underline, overline, line-through, in the owner's font.

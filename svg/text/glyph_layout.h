@@ -9,6 +9,7 @@
 //   for (const TSVGTextChunk& chunk : chunks)
 //       pen = layout.LayoutChunk(chunk, pen);
 
+#include "graphics/backend/glyph_runs.h"
 #include "svg/text/glyph_outline_cache.h"
 #include "svg/text/text_chunks.h"
 #include "svg/values/keyword_forms.h"
@@ -61,6 +62,12 @@ public:
         virtual const TSVGGlyphStyle& StyleOf(const TSVGCustomText* Element) = 0;
         // Where the element's outlines (and, for a decoration owner, its lines) go.
         virtual QPainterPath& OutlineOf(TSVGCustomText* Element) = 0;
+        // Where a decoration owner's underline and overline go: painted with the glyphs,
+        // kept apart from them for the glyph runs.
+        virtual QPainterPath& DecorationOf(TSVGCustomText* Element) { return OutlineOf(Element); }
+        // Where the element's glyphs go as runs for the glyph cache as well (nil: as
+        // outlines only).
+        virtual TVelkGPGlyphRuns* GlyphRunsOf(TSVGCustomText* /*Element*/) { return nullptr; }
         // Where a decoration owner's line-through goes: it is painted over the glyphs of
         // the owner's descendants, where underlines and overlines go under them.
         virtual QPainterPath& LineThroughOf(TSVGCustomText* Element) { return OutlineOf(Element); }

@@ -3,11 +3,13 @@
 #include "graphics/backend/font.h"
 #include "svg/document/document.h"
 
+#include <QFontDatabase>
 #include <QPolygonF>
 #include <QRawFont>
 #include <QTransform>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cmath>
 #include <functional>
@@ -38,6 +40,68 @@ int NumericWeight(const TSVGGraphicElement& Element)
     if (weight == fwBolder)
         return base < 350 ? 400 : base < 550 ? 700 : 900;
     return base < 550 ? 100 : base < 750 ? 400 : 700;
+}
+
+// The width of Element in percent (CSS's 50 to 200): wider and narrower step from the
+// parent's.
+int NumericStretch(const TSVGGraphicElement& Element)
+{
+    static constexpr std::array<int, 9> Widths{50, 62, 75, 87, 100, 112, 125, 150, 200};
+    const TSVGGraphicElement* parent = Element.GetGraphicParent();
+    if (Element.IsInherited(ipFontStretch) && parent)
+        return NumericStretch(*parent);
+    switch (const TSVGFontStretch stretch = Element.GetFont().Stretch()) {
+    case fstWider:
+    case fstNarrower: {
+        const int base = parent ? NumericStretch(*parent) : 100;
+        if (stretch == fstWider) {
+            const auto next = std::upper_bound(Widths.begin(), Widths.end(), base);
+            return next == Widths.end() ? Widths.back() : *next;
+        }
+        const auto below = std::lower_bound(Widths.begin(), Widths.end(), base);
+        return below == Widths.begin() ? Widths.front() : *(below - 1);
+    }
+    case fstUltraCondensed:
+    case fstExtraCondensed:
+    case fstCondensed:
+    case fstSemiCondensed:
+        return Widths[size_t(stretch - fstUltraCondensed)];
+    case fstSemiExpanded:
+    case fstExpanded:
+    case fstExtraExpanded:
+    case fstUltraExpanded:
+        return Widths[size_t(stretch - fstSemiExpanded) + 5];
+    default:
+        return 100;
+    }
+}
+
+// The width of Family's face nearest Width as CSS matches widths: a narrower one (else
+// the nearest wider) for a condensed width, a wider one (else the nearest narrower) for
+// an expanded one. Qt would squeeze or widen the glyphs of a face asked for a width it
+// lacks; SVG only picks faces.
+int FaceWidth(const QString& Family, int Width)
+{
+    static constexpr std::array<std::pair<QStringView, int>, 10> Words{{
+        {u"ultracondensed", 50}, {u"extracondensed", 62}, {u"semicondensed", 87}, {u"condensed", 75},
+        {u"narrow", 75}, {u"ultraexpanded", 200}, {u"extraexpanded", 150}, {u"semiexpanded", 112},
+        {u"expanded", 125}, {u"wide", 125}}};
+    std::vector<int> widths{100};
+    for (QString style : QFontDatabase::styles(Family)) {
+        style = style.toLower().remove(u' ').remove(u'-');
+        for (const auto& [word, width] : Words)
+            if (style.contains(word)) {
+                widths.push_back(width);
+                break;
+            }
+    }
+    std::sort(widths.begin(), widths.end());
+    if (Width <= 100) {
+        const auto above = std::upper_bound(widths.begin(), widths.end(), Width);
+        return above == widths.begin() ? *above : *(above - 1);
+    }
+    const auto atLeast = std::lower_bound(widths.begin(), widths.end(), Width);
+    return atLeast == widths.end() ? widths.back() : *atLeast;
 }
 
 // The family list with the generic families as the canvas font maps them (one without
@@ -134,7 +198,15 @@ public:
     }
     QPainterPath& OutlineOf(TSVGCustomText* Element) override { return FOutlines[Element]; }
     QPainterPath& LineThroughOf(TSVGCustomText* Element) override { return FLineThroughs[Element]; }
+    QPainterPath& DecorationOf(TSVGCustomText* Element) override { return FDecorations[Element]; }
+    TVelkGPGlyphRuns* GlyphRunsOf(TSVGCustomText* Element) override
+    {
+        if (!Element->FGlyphRuns)
+            Element->FGlyphRuns = std::make_unique<TVelkGPGlyphRuns>();
+        return Element->FGlyphRuns.get();
+    }
     std::unordered_map<TSVGCustomText*, QPainterPath>& LineThroughs() { return FLineThroughs; }
+    std::unordered_map<TSVGCustomText*, QPainterPath>& Decorations() { return FDecorations; }
     // The pens end the cells of the element's characters: the box grows by the pen and
     // the font's ascent and descent around it.
     void PenMoved(TSVGCustomText* Element, QPointF Pen) override
@@ -183,6 +255,7 @@ private:
     std::unordered_map<const TSVGCustomText*, TSVGGlyphStyle> FStyles;
     std::unordered_map<TSVGCustomText*, QPainterPath> FOutlines;
     std::unordered_map<TSVGCustomText*, QPainterPath> FLineThroughs;
+    std::unordered_map<TSVGCustomText*, QPainterPath> FDecorations;
 };
 
 const TClassInfo& TSVGText::StaticClass()
@@ -199,7 +272,7 @@ std::unique_ptr<TSVGElement> TSVGText::Create(TSVGDocument* aOwner) const
 
 TSVGElementTypes TSVGText::ChildSVGTypes() const
 {
-    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTextPath, etTRef};
+    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTextPath, etTRef, etAnchor};
 }
 
 // --- Layout ---
@@ -272,6 +345,8 @@ void TSVGText::UpdateTextShapes()
     for (TSVGCustomText* element : elements) {
         element->ShapePath().Clear();
         element->FLineThrough.reset();
+        element->FDecorations.reset();
+        element->FGlyphRuns.reset();
         element->MarkShapeChanged();
     }
     TSVGTextChunks chunks;
@@ -289,17 +364,35 @@ void TSVGText::UpdateTextShapes()
         const QTransform transform =
             stretch.Vertical ? QTransform(1, 0, 0, stretch.Factor, 0, stretch.Origin * (1 - stretch.Factor))
                              : QTransform(stretch.Factor, 0, 0, 1, stretch.Origin * (1 - stretch.Factor), 0);
-        for (auto* paths : {&client.Outlines(), &client.LineThroughs()})
+        const auto stretched = [&](TSVGCustomText* Element) {
+            return Element == stretch.Element || stretch.Element->HasDescendant(Element);
+        };
+        for (auto* paths : {&client.Outlines(), &client.LineThroughs(), &client.Decorations()})
             for (auto& [element, outline] : *paths)
-                if (element == stretch.Element || stretch.Element->HasDescendant(element))
+                if (stretched(element))
                     outline = transform.map(outline);
+        for (TSVGCustomText* element : elements)
+            if (element->FGlyphRuns && stretched(element))
+                element->FGlyphRuns->Map(transform);
     }
+    for (const auto& [element, decoration] : client.Decorations())
+        if (!decoration.isEmpty()) {
+            client.OutlineOf(element).addPath(decoration);
+            element->FDecorations = std::make_unique<TVelkGPPath>();
+            element->FDecorations->AddQPainterPath(decoration);
+        }
     QRectF ink;
     for (const auto& [element, outline] : client.Outlines())
         if (!outline.isEmpty()) {
             element->ShapePath().AddQPainterPath(outline);
-            ink = ink.united(outline.boundingRect());
+            const QRectF bounds = outline.boundingRect();
+            ink = ink.united(bounds);
+            if (element->FGlyphRuns)
+                element->FGlyphRuns->SetBounds(bounds);
         }
+    for (TSVGCustomText* element : elements)
+        if (element->FGlyphRuns)
+            element->FGlyphRuns->Finish();
     for (const auto& [element, line] : client.LineThroughs())
         if (!line.isEmpty()) {
             element->FLineThrough = std::make_unique<TVelkGPPath>();
@@ -388,6 +481,8 @@ TSVGGlyphStyle TSVGText::MakeGlyphStyle(const TSVGCustomText& Element, bool Shif
     qfont.setFamilies(GlyphFamilies(Element));
     qfont.setPointSizeF(size);
     qfont.setWeight(QFont::Weight(NumericWeight(Element)));
+    if (const int stretch = NumericStretch(Element); stretch != 100)
+        qfont.setStretch(FaceWidth(qfont.families().value(0), stretch));
     qfont.setItalic(font.Style().Contains(fsItalic));
     qfont.setHintingPreference(QFont::PreferNoHinting);
     if (font.FontVariant() == fvSmallCaps)

@@ -81,7 +81,7 @@ std::unique_ptr<TSVGElement> TSVGTextPath::Create(TSVGDocument* aOwner) const
 
 TSVGElementTypes TSVGTextPath::ChildSVGTypes() const
 {
-    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTRef};
+    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTRef, etAnchor};
 }
 
 void TSVGTextPath::AssignProperties(const TPersistent* Source)

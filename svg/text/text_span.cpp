@@ -18,7 +18,7 @@ std::unique_ptr<TSVGElement> TSVGTextSpan::Create(TSVGDocument* aOwner) const
 
 TSVGElementTypes TSVGTextSpan::ChildSVGTypes() const
 {
-    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTRef};
+    return SVGDescriptiveElementTypes + TSVGElementTypes{etTSpan, etTRef, etAnchor};
 }
 
 void TSVGTextSpan::AssignProperties(const TPersistent* Source)

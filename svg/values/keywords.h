@@ -124,6 +124,22 @@ enum TSVGCoordinateSystemUnit { csuNone, csuObjectBoundingBox, csuUserSpaceOnUse
 // spreadMethod
 enum TSVGGradientSpread { gsNone, gsPad, gsReflect, gsRepeat };
 
+// font-stretch: the widths, then the steps from the parent's
+enum TSVGFontStretch {
+    fstNone,
+    fstNormal,
+    fstUltraCondensed,
+    fstExtraCondensed,
+    fstCondensed,
+    fstSemiCondensed,
+    fstSemiExpanded,
+    fstExpanded,
+    fstExtraExpanded,
+    fstUltraExpanded,
+    fstWider,
+    fstNarrower
+};
+
 // font-weight
 enum TSVGFontWeight {
     fwNone,
@@ -362,6 +378,20 @@ struct EnumNames<TSVGGradientSpread> {
 template <>
 struct SVGKeywords<TSVGGradientSpread> {
     static constexpr std::array<std::u16string_view, 4> Keywords{u"", u"pad", u"reflect", u"repeat"};
+};
+
+template <>
+struct EnumNames<TSVGFontStretch> {
+    static constexpr std::array<std::u16string_view, 12> Names{
+        u"fstNone",           u"fstNormal",           u"fstUltraCondensed", u"fstExtraCondensed",
+        u"fstCondensed",      u"fstSemiCondensed",    u"fstSemiExpanded",   u"fstExpanded",
+        u"fstExtraExpanded",  u"fstUltraExpanded",    u"fstWider",          u"fstNarrower"};
+};
+template <>
+struct SVGKeywords<TSVGFontStretch> {
+    static constexpr std::array<std::u16string_view, 12> Keywords{
+        u"",          u"normal",         u"ultra-condensed", u"extra-condensed", u"condensed", u"semi-condensed",
+        u"semi-expanded", u"expanded",   u"extra-expanded",  u"ultra-expanded",  u"wider",     u"narrower"};
 };
 
 template <>

@@ -65,10 +65,12 @@ enum TSVGStyleProperty {
     ipVectorEffect,
     ipVisibility,
     ipWordSpacing,
-    ipWritingMode
+    ipWritingMode,
+    // After the others, so that their ordinals (and stored sets) stay as they were.
+    ipFontStretch
 };
 
-inline constexpr int SVGStylePropertyCount = ipWritingMode + 1;
+inline constexpr int SVGStylePropertyCount = ipFontStretch + 1;
 
 template <>
 struct EnumNames<TSVGStyleProperty> {
@@ -124,7 +126,8 @@ struct EnumNames<TSVGStyleProperty> {
         u"ipVectorEffect",
         u"ipVisibility",
         u"ipWordSpacing",
-        u"ipWritingMode"};
+        u"ipWritingMode",
+        u"ipFontStretch"};
 };
 
 using TSVGStyleProperties = TSet<TSVGStyleProperty>;
@@ -182,7 +185,8 @@ inline constexpr std::array<std::u16string_view, SVGStylePropertyCount> SVGStyle
     u"vector-effect",
     u"visibility",
     u"word-spacing",
-    u"writing-mode"};
+    u"writing-mode",
+    u"font-stretch"};
 
 // The initial value text of each property, used when writing ("" for ipNone and color;
 // "???" for the font shorthand, which has no single initial text).
@@ -238,7 +242,8 @@ inline constexpr std::array<std::u16string_view, SVGStylePropertyCount> SVGStyle
     u"none",    // vector-effect
     u"visible", // visibility
     u"normal",  // word-spacing
-    u"lr-tb"};  // writing-mode
+    u"lr-tb",   // writing-mode
+    u"normal"}; // font-stretch
 
 // The properties that inherit by default: the initial inherit set of every element.
 inline constexpr TSVGStyleProperties SVGDefaultInherits{
@@ -249,7 +254,7 @@ inline constexpr TSVGStyleProperties SVGDefaultInherits{
     ipMarker, ipMarkerEnd, ipMarkerMid, ipMarkerStart, ipShapeRendering,
     ipStroke, ipStrokeDasharray, ipStrokeDashOffset, ipStrokeLinecap, ipStrokeLineJoin,
     ipStrokeMiterLimit, ipStrokeOpacity, ipStrokeWidth,
-    ipTextAnchor, ipTextDecoration, ipTextRendering, ipVisibility, ipWordSpacing, ipWritingMode};
+    ipTextAnchor, ipTextDecoration, ipTextRendering, ipVisibility, ipWordSpacing, ipWritingMode, ipFontStretch};
 
 // The CSS name and the initial value text as QString ("" for a value outside the table).
 QString SVGStylePropertyName(TSVGStyleProperty Property);

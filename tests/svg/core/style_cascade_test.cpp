@@ -400,3 +400,40 @@ TEST(StyleCascade, WritingUsesTheResolvedValues)
 
 } // namespace
 } // namespace velk
+
+namespace velk {
+namespace {
+
+// The font shorthand sets every font longhand: what it leaves out goes back to normal
+// (not the parent's), and a longhand of the same list wins.
+TEST(StyleCascade, FontShorthandSetsItsLonghandsInPlace)
+{
+    struct TCase {
+        const char* Style;
+        TSVGFontWeight Weight;
+        float Size;
+        const char* Family; // the own family list; nil: inherited
+        bool Italic;
+    };
+    const TCase cases[] = {
+        {"font: 50px Amiri", fwNormal, 50, "Amiri", false},
+        {"font: italic 900 20px 'Noto Serif', serif", fw900, 20, "'Noto Serif', serif", true},
+        {"font: 50px Amiri; font-weight: 300", fw300, 50, "Amiri", false},
+        {"fill: red", fwBold, 30, nullptr, false},
+        {"font: 50px", fwBold, 30, nullptr, false}, // not a valid shorthand: inherited
+    };
+    for (const TCase& c : cases) {
+        TSVGDocument doc;
+        doc.LoadFromText(Svg({}, QStringLiteral(R"(<g font-weight="bold" font-size="30" font-family="Noto Sans">)"
+                                                R"(<text id="t" style="%1">x</text></g>)")
+                                     .arg(QString::fromLatin1(c.Style))));
+        const TSVGGraphicElement& text = Element(doc, "t");
+        EXPECT_EQ(text.GetFont().Weight(), c.Weight) << c.Style;
+        EXPECT_FLOAT_EQ(text.FontSize(), c.Size) << c.Style;
+        EXPECT_EQ(text.GetFont().FamiliesToString(), QString::fromLatin1(c.Family ? c.Family : "")) << c.Style;
+        EXPECT_EQ(text.GetFont().Style().Contains(fsItalic), c.Italic) << c.Style;
+    }
+}
+
+} // namespace
+} // namespace velk

@@ -212,6 +212,23 @@ TEST_F(TextDrawing, TextInAClipPathClipsByItsOutlines)
     EXPECT_TRUE(CompareWithReference(image, QStringLiteral("svg/text/clip_path.png"), 2, 8));
 }
 
+// A clip path in objectBoundingBox units spans the text's box, its characters' cells
+// (ascent to descent), not the ink of its glyphs: the upper half of the cells of "xx"
+// ends above the middle of its x-height.
+TEST_F(TextDrawing, ClipPathInBoundingBoxUnitsSpansTheCells)
+{
+    const auto document = Load(QStringLiteral("<clipPath id='c' clipPathUnits='objectBoundingBox'>"
+                                              "<rect width='1' height='0.5'/></clipPath>"
+                                              "<text x='10' y='80' font-family='Noto Sans' font-size='40' "
+                                              "fill='green' clip-path='url(#c)'>xx</text>"),
+                               QStringLiteral("120"));
+    const QImage image = RenderSVG(*document, QSize(120, 120));
+    // Cells from 80 - 1.069 x 40 to 80 + 0.293 x 40: their middle is at 64.5; the ink's
+    // (x-height 0.536 x 40) at 69.3.
+    EXPECT_TRUE(ColumnsOf(image, Green, 60, 62));
+    EXPECT_FALSE(ColumnsOf(image, Green, 66, 80));
+}
+
 TEST_F(TextDrawing, HittingAGlyphReportsItsSpan)
 {
     const auto document = Load(QStringLiteral("<text id=\"t\" x=\"1\" y=\"32\" font-family=\"Noto Sans\" "
@@ -311,3 +328,100 @@ TEST_F(TextDrawing, HostileInputFinishesBounded)
 }
 
 } // namespace
+
+namespace {
+
+// The pixels of two images of one size that differ by more than Tolerance in a channel
+// (premultiplied).
+int PixelsDiffering(const QImage& A, const QImage& B, int Tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x) {
+            const QRgb a = A.pixel(x, y);
+            const QRgb b = B.pixel(x, y);
+            count += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                               std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))}) > Tolerance;
+        }
+    return count;
+}
+
+// The box of the pixels with any ink.
+QRect InkOf(const QImage& Image)
+{
+    QRect ink;
+    for (int y = 0; y < Image.height(); ++y)
+        for (int x = 0; x < Image.width(); ++x)
+            if (qAlpha(Image.pixel(x, y)) > 0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+} // namespace
+
+// Text without a stroke is painted from glyph sprites, rasterised once; with a stroke its
+// outlines are filled. Both must look the same wherever the baseline falls, turned or
+// not, and a second paint (all sprites made) must repeat the first exactly.
+TEST_F(TextDrawing, GlyphSpritesPaintTextAsItsOutlinesFill)
+{
+    const QString size = QStringLiteral("120");
+    const QString cases[] = {
+        QStringLiteral("<text x='5.6' y='30.3' font-family='Noto Sans' font-size='17'>Hamburg fox</text>"),
+        QStringLiteral("<text x='4.1' y='60.55' font-family='Noto Sans' font-size='13' fill='#0000ff' "
+                       "fill-opacity='0.5'>baseline .55</text>"),
+        QStringLiteral("<text x='10 30 50 70' y='90.8' rotate='0 30 -45 90' font-family='Noto Serif' "
+                       "font-size='20'>Turn</text>"),
+        QStringLiteral("<text transform='translate(60 60) rotate(20) scale(1.7)' text-anchor='middle' "
+                       "font-family='Amiri' font-size='12'>مرحبا بالعالم</text>"),
+        QStringLiteral("<text x='0' y='110' font-family='Noto Sans' font-size='200'>g</text>"),
+    };
+    for (const QString& body : cases) {
+        SCOPED_TRACE(body.toStdString());
+        const auto sprites = Load(body, size);
+        QString stroked = body;
+        stroked.replace(QStringLiteral("<text "), QStringLiteral("<text stroke='#000' stroke-opacity='0' "));
+        const auto outlines = Load(stroked, size);
+        const QImage first = RenderSVG(*sprites, {120, 120});
+        const QImage filled = RenderSVG(*outlines, {120, 120});
+        ASSERT_FALSE(InkOf(filled).isEmpty());
+        // Within an eighth of a pixel of the outline, edge pixels differ a little; where
+        // joined glyphs overlap, one sprite's edge lies over the other (a pixel or two).
+        EXPECT_LE(PixelsDiffering(first, filled, 48), 2);
+        EXPECT_EQ(RenderSVG(*sprites, {120, 120}), first);
+    }
+}
+
+// The document's fill-text mode paints glyphs with Qt's text drawing, whose glyph cache
+// puts baselines on whole pixels: the text lands within a pixel of its outlines, in any
+// paint, gradients included.
+TEST_F(TextDrawing, FillTextModePaintsGlyphsWithQtsTextDrawing)
+{
+    const QString body = QStringLiteral(
+        "<linearGradient id='g'><stop offset='0' stop-color='#ff0000'/><stop offset='1' stop-color='#0000ff'/>"
+        "</linearGradient><text x='3.4' y='40.5' font-family='Noto Sans' font-size='30' fill='url(#g)'>"
+        "IIIIIIII</text>");
+    const auto outlines = Load(body, QStringLiteral("120"));
+    auto fillText = Load(body, QStringLiteral("120"));
+    fillText->SetOptions(fillText->Options().Include(soUseFillText));
+    const QImage filled = RenderSVG(*outlines, {120, 120});
+    const QImage drawn = RenderSVG(*fillText, {120, 120});
+    const QRect a = InkOf(filled);
+    const QRect b = InkOf(drawn);
+    ASSERT_FALSE(b.isEmpty());
+    EXPECT_LE(std::abs(a.left() - b.left()), 1);
+    EXPECT_LE(std::abs(a.top() - b.top()), 1);
+    EXPECT_LE(std::abs(a.right() - b.right()), 1);
+    EXPECT_LE(std::abs(a.bottom() - b.bottom()), 1);
+    // The gradient runs across the text: red at its left, blue at its right.
+    const int row = (b.top() + b.bottom()) / 2;
+    QRgb left = 0;
+    QRgb right = 0;
+    for (int x = b.left(); x <= b.right(); ++x)
+        if (qAlpha(drawn.pixel(x, row)) == 255) {
+            if (!left)
+                left = drawn.pixel(x, row);
+            right = drawn.pixel(x, row);
+        }
+    EXPECT_GT(qRed(left), qBlue(left));
+    EXPECT_GT(qBlue(right), qRed(right));
+}

@@ -1,5 +1,6 @@
 #include "svg/document/document.h"
 #include "svg/text/text.h"
+#include "svg/text/text_anchor.h"
 #include "svg/text/text_ref.h"
 #include "svg/text/text_span.h"
 #include "tests/support/gui_application.h"
@@ -245,3 +246,75 @@ TEST_F(TextElements, HugeListsStayBounded)
 }
 
 } // namespace
+
+// font-stretch picks a face of that width where the family has one (DejaVu Sans has
+// condensed faces) and leaves the glyphs of a family without one as they are (Noto Sans
+// here): Qt would squeeze them. inherit, wider and narrower follow the parent's width.
+TEST_F(TextElements, FontStretchPicksFacesOfThatWidth)
+{
+    struct TCase {
+        const char* Family;
+        const char* Group;
+        const char* Text;
+        bool Narrow;
+    };
+    const TCase cases[] = {
+        {"DejaVu Sans", "", "font-stretch='condensed'", true},
+        {"DejaVu Sans", "font-stretch='semi-condensed'", "font-stretch='inherit'", true},
+        {"DejaVu Sans", "font-stretch='expanded'", "font-stretch='narrower'", false}, // semi-expanded
+        {"DejaVu Sans", "font-stretch='extra-condensed'", "font-stretch='wider'", true},
+        {"DejaVu Sans", "font-stretch='condensed'", "font-stretch='normal'", false},
+        {"Noto Sans", "", "font-stretch='condensed'", false},
+    };
+    const auto widthOf = [](const QString& Body) {
+        const auto document = Load(Body);
+        return Find(*document, QStringLiteral("t"))->GetBoundsRect().Width();
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QStringLiteral("<text id='t' x='0' y='50' font-family='%1' font-size='20' %2>"
+                                            "Hamburgefonts</text>")
+                                 .arg(QString::fromLatin1(c.Family), QString::fromLatin1(c.Text));
+        const float normal = widthOf(QStringLiteral("<text id='t' x='0' y='50' font-family='%1' font-size='20'>"
+                                                    "Hamburgefonts</text>")
+                                         .arg(QString::fromLatin1(c.Family)));
+        const float width = widthOf(QStringLiteral("<g %1>%2</g>").arg(QString::fromLatin1(c.Group), text));
+        if (c.Narrow)
+            EXPECT_LT(width, normal * 0.95f);
+        else
+            EXPECT_FLOAT_EQ(width, normal);
+    }
+    // Written back as given.
+    const auto document = Load(QStringLiteral("<text id='t' font-stretch='narrower'>x</text>"));
+    EXPECT_TRUE(Save(*document).contains(QStringLiteral("font-stretch=\"narrower\"")));
+}
+
+// An a inside text (or a span) holds characters: they join the text's chunks, the link
+// is kept and written back as an a, and hitting its glyphs finds the link. An a of
+// another namespace is no link and shows nothing.
+TEST_F(TextElements, LinksInsideTextAreSpans)
+{
+    const auto document = Load(QStringLiteral(
+        "<text id='t' x='10' y='100' font-family='Noto Sans' font-size='40'>A <tspan>"
+        "<a id='l' xlink:href='https://example.org/'>link</a></tspan> <a id='o' xmlns='urn:other'>no</a>B</text>"));
+    TSVGText* text = Find(*document, QStringLiteral("t"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(ChunkText(text->BuildChunks()), "A link B");
+    auto* link = Find<TSVGTextAnchor>(*document, QStringLiteral("l"));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->Href(), "https://example.org/");
+    EXPECT_EQ(Find<TSVGTextAnchor>(*document, QStringLiteral("o")), nullptr);
+
+    const QString saved = Save(*document);
+    EXPECT_TRUE(saved.contains(QStringLiteral("<a id=\"l\" xlink:href=\"https://example.org/\">link</a>"))) << saved.toStdString();
+    TSVGDocument reloaded;
+    reloaded.LoadFromText(saved);
+    ASSERT_NE(Find<TSVGTextAnchor>(reloaded, QStringLiteral("l")), nullptr);
+    EXPECT_EQ(Save(reloaded), saved);
+
+    // The middle of the "l" of "link".
+    const TRectF bounds = link->GetBoundsRect();
+    TVelkGPCanvas canvas;
+    const TPointF inside{bounds.Left + 3, (bounds.Top + bounds.Bottom) / 2};
+    EXPECT_EQ(document->ElementAtPos(canvas, inside, TRectF{0, 0, 200, 200}, {}), link);
+}

@@ -31,6 +31,7 @@ TEST(SVGStyleProperty, TablesLineUpWithTheEnumeration)
         {ipStrokeMiterLimit, "ipStrokeMiterLimit", "stroke-miterlimit", "4", true},
         {ipVisibility, "ipVisibility", "visibility", "visible", true},
         {ipWritingMode, "ipWritingMode", "writing-mode", "lr-tb", true},
+        {ipFontStretch, "ipFontStretch", "font-stretch", "normal", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.EnumName);
@@ -40,8 +41,9 @@ TEST(SVGStyleProperty, TablesLineUpWithTheEnumeration)
         EXPECT_EQ(SVGDefaultInherits.Contains(c.Property), c.Inherits);
     }
     EXPECT_EQ(ipWritingMode, 51);
-    EXPECT_EQ(SVGDefaultInherits.Count(), 38);
-    EXPECT_EQ(SVGStylePropertyName(static_cast<TSVGStyleProperty>(52)), "");
+    EXPECT_EQ(ipFontStretch, 52); // after the others: their ordinals stay
+    EXPECT_EQ(SVGDefaultInherits.Count(), 39);
+    EXPECT_EQ(SVGStylePropertyName(static_cast<TSVGStyleProperty>(53)), "");
 }
 
 TEST(SVGStyleProperty, NameLookUpIsExact)
