@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <span>
 
@@ -56,9 +57,49 @@ TReader::TNestingGuard::~TNestingGuard()
 
 TReader::TReader(QIODevice& Stream) : FStream(Stream) {}
 
+TReader::~TReader()
+{
+    Consume();
+}
+
+void TReader::Consume()
+{
+    // The bytes were peeked, so the device holds them: skipping cannot fall short.
+    if (FPeekedUsed > 0)
+        FStream.skip(FPeekedUsed);
+    FPeekedUsed = 0;
+    FPeekedLength = 0;
+}
+
+bool TReader::Refill()
+{
+    Consume();
+    const qint64 peeked = FStream.isReadable() ? FStream.peek(FPeeked, sizeof FPeeked) : 0;
+    FPeekedLength = peeked > 0 ? static_cast<int>(peeked) : 0;
+    return FPeekedLength > 0;
+}
+
 void TReader::Read(void* Buffer, qint64 Count)
 {
+    if (Count > 0 && Count <= FPeekedLength - FPeekedUsed) {
+        std::memcpy(Buffer, FPeeked + FPeekedUsed, static_cast<std::size_t>(Count));
+        FPeekedUsed += static_cast<int>(Count);
+        return;
+    }
+    if (Count > 0 && Count < qint64(sizeof FPeeked) && Refill() && Count <= FPeekedLength) {
+        std::memcpy(Buffer, FPeeked, static_cast<std::size_t>(Count));
+        FPeekedUsed = static_cast<int>(Count);
+        return;
+    }
+    // Large reads, and what the look-ahead cannot serve (the end of the data, or a
+    // sequential device with less at hand), go to the device as they are.
+    Consume();
     ReadBuffer(FStream, Buffer, Count);
+}
+
+qint64 TReader::BytesLeftToRead() const
+{
+    return BytesLeft(FStream) - FPeekedUsed;
 }
 
 template <typename T>
@@ -80,7 +121,7 @@ std::int32_t TReader::ReadLength()
 QByteArray TReader::ReadBytes(qint64 Count)
 {
     if (!FStream.isSequential()) {
-        if (Count > BytesLeft(FStream))
+        if (Count > BytesLeftToRead())
             throw EReadError(messages::ReadError);
         QByteArray bytes(static_cast<qsizetype>(Count), Qt::Uninitialized);
         Read(bytes.data(), Count);
@@ -98,6 +139,11 @@ QByteArray TReader::ReadBytes(qint64 Count)
 
 void TReader::SkipBytes(qint64 Count)
 {
+    if (Count >= 0 && Count <= FPeekedLength - FPeekedUsed) {
+        FPeekedUsed += static_cast<int>(Count);
+        return;
+    }
+    Consume();
     if (!FStream.isSequential() && Count > BytesLeft(FStream))
         throw EReadError(messages::ReadError);
     if (FStream.skip(Count) != Count)
@@ -113,10 +159,9 @@ TValueType TReader::ReadValue()
 
 char TReader::PeekByte()
 {
-    char byte;
-    if (FStream.peek(&byte, 1) != 1)
-        throw EReadError(messages::ReadError);
-    return byte;
+    if (FPeekedUsed < FPeekedLength || Refill())
+        return FPeeked[FPeekedUsed];
+    throw EReadError(messages::ReadError);
 }
 
 TValueType TReader::NextValue()
@@ -379,6 +424,7 @@ void TReader::ReadRoot(TPersistent& Root)
     ReadProperties(Root);
     ReadListEnd(); // end of properties
     ReadListEnd(); // end of children
+    Consume();
 }
 
 void TReader::ReadEmbedded(TPersistent& Instance)
@@ -388,6 +434,7 @@ void TReader::ReadEmbedded(TPersistent& Instance)
     ReadProperties(Instance);
     ReadListEnd();
     ReadListEnd();
+    Consume();
 }
 
 void TReader::ReadProperties(TPersistent& Instance)
@@ -396,9 +443,32 @@ void TReader::ReadProperties(TPersistent& Instance)
         ReadProperty(Instance);
 }
 
+QStringView TReader::ReadNameInPlace()
+{
+    // Entry names are read for every value of a stream: decoded into one buffer that
+    // keeps its capacity, plain ASCII (nearly every name) without the UTF-8 decoder.
+    const auto length = ReadLittleEndian<std::uint8_t>();
+    char bytes[256];
+    Read(bytes, length);
+    bool ascii = true;
+    for (int i = 0; i < length; ++i)
+        ascii = ascii && static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (!ascii) {
+        FNameText = QString::fromUtf8(bytes, length);
+        return FNameText;
+    }
+    FNameText.resize(length);
+    QChar* text = FNameText.data();
+    for (int i = 0; i < length; ++i)
+        text[i] = QLatin1Char(bytes[i]);
+    return FNameText;
+}
+
 void TReader::ReadProperty(TPersistent& Instance)
 {
-    const QString name = ReadPropName();
+    // Valid until the next name is read: a defined property that reads objects reads
+    // names of its own, and is the last use of this one.
+    const QStringView name = ReadNameInPlace();
     // Each nested object the name goes through is one level deeper.
     const TNestingGuard guard(*this, static_cast<int>(name.count(u'.')));
 
@@ -407,7 +477,7 @@ void TReader::ReadProperty(TPersistent& Instance)
     for (qsizetype dot; (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
         const TPropertyInfo* owner = target->ClassInfo().FindProperty(last.first(dot));
         if (!owner || owner->Kind != tkClass)
-            throw EReadError(messages::UnknownProperty, name);
+            throw EReadError(messages::UnknownProperty, name.toString());
         target = std::get<TPersistent*>(owner->Get(*target));
         if (!target)
             InvalidValue();
@@ -420,8 +490,9 @@ void TReader::ReadProperty(TPersistent& Instance)
     FPropName = last.toString();
     FPropFound = false;
     target->DefineProperties(*this);
+    // Nothing was read when no defined property took the entry: the name is intact.
     if (!FPropFound)
-        throw EReadError(messages::UnknownProperty, name);
+        throw EReadError(messages::UnknownProperty, name.toString());
 }
 
 void TReader::ReadPropertyValue(TPersistent& Instance, const TPropertyInfo& Property)
@@ -440,7 +511,9 @@ void TReader::ReadPropertyValue(TPersistent& Instance, const TPropertyInfo& Prop
         value = ReadBoolean();
         break;
     case tkEnumeration:
-        value = static_cast<std::int64_t>(OrdinalOf(Property.ValueNames, ReadIdent()));
+        // The entry's name is no longer needed: the identifier takes its buffer.
+        CheckValue(vaIdent);
+        value = static_cast<std::int64_t>(OrdinalOf(Property.ValueNames, ReadNameInPlace()));
         break;
     case tkSet: {
         std::uint64_t bits = 0;

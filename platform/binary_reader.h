@@ -13,8 +13,11 @@
 //   "Invalid property value"        a value of a kind the property or call does not take
 //   "Property %s does not exist"    an entry no (nested) published or defined property takes
 //   "Stream nesting deeper than %d levels"
-// The device is read directly (QIODevice buffers), so its position always follows
-// the last value read.
+// The reader looks ahead through QIODevice::peek (4096 bytes) and hands what it used
+// back to the device (skip) when it finishes an object (ReadRoot, ReadEmbedded), when
+// a read goes past the look-ahead, and on destruction: the device's position then
+// follows the last value read. Reading byte by byte through QIODevice::read was a
+// fifth of a binary load.
 
 #include "platform/persistent.h"
 #include "platform/value_type.h"
@@ -31,6 +34,7 @@ namespace velk {
 class TReader : public TFiler {
 public:
     explicit TReader(QIODevice& Stream);
+    ~TReader() override;
     TReader(const TReader&) = delete;
     TReader& operator=(const TReader&) = delete;
 
@@ -111,6 +115,8 @@ public:
 
 private:
     void ReadProperty(TPersistent& Instance);
+    // A name (length byte and UTF-8) decoded into FNameText.
+    QStringView ReadNameInPlace();
     void ReadPropertyValue(TPersistent& Instance, const TPropertyInfo& Property);
     void CheckValue(TValueType Expected);
     std::int32_t ReadLength();
@@ -121,11 +127,22 @@ private:
     template <typename T>
     T ReadLittleEndian();
 
+    // Hands the bytes used from the look-ahead to the device and empties it.
+    void Consume();
+    // Consume, then peeks the next bytes; false when the device has none at hand.
+    bool Refill();
+    // BytesLeft of the device, less what the look-ahead has used.
+    qint64 BytesLeftToRead() const;
+
     QIODevice& FStream;
+    char FPeeked[4096];
+    int FPeekedLength = 0;
+    int FPeekedUsed = 0;
     int FNesting = 0;
     // The last part of the entry name being read, and whether a defined property took it.
     QString FPropName;
     bool FPropFound = false;
+    QString FNameText;
 };
 
 } // namespace velk

@@ -91,20 +91,49 @@ void TSVGElement::ReadChildItems(TReader& Reader)
     Reader.ReadListEnd();
 }
 
+namespace {
+
+// A style property set as written: its bits as an integer. The set's text, which other
+// writers use and which is read as well, takes some 700 bytes for a typical inherit set
+// and made a drawing's binary form seven times its XML.
+void WriteStyleSet(TWriter& Writer, const TSVGStylePropertiesSet& Set)
+{
+    Writer.WriteInteger(static_cast<std::int64_t>(Set.Value().Value()));
+}
+
+void ReadStyleSet(TReader& Reader, TSVGStylePropertiesSet& Set)
+{
+    switch (Reader.NextValue()) {
+    case vaInt8:
+    case vaInt16:
+    case vaInt32:
+    case vaInt64: {
+        constexpr std::uint64_t members = (std::uint64_t{1} << SVGStylePropertyCount) - 1;
+        const auto bits = static_cast<std::uint64_t>(Reader.ReadInt64());
+        if ((bits & ~members) != 0)
+            throw EReadError(messages::InvalidPropertyValue);
+        Set.SetValue(TSVGStyleProperties::FromValue(bits));
+        break;
+    }
+    default:
+        Set.FromString(Reader.ReadString());
+    }
+}
+
+} // namespace
+
 void TSVGGraphicElement::DefineProperties(TFiler& Filer)
 {
     Filer.DefineProperty(
         QStringLiteral("InheritedProperties"),
         [this](TReader& Reader) {
-            Inherits().FromString(Reader.ReadString());
+            ReadStyleSet(Reader, Inherits());
             FInheritsRead = true;
         },
-        [this](TWriter& Writer) { Writer.WriteString(Inherits().ToString()); },
-        InheritedProperties() != SVGDefaultInherits);
+        [this](TWriter& Writer) { WriteStyleSet(Writer, Inherits()); }, InheritedProperties() != SVGDefaultInherits);
     Filer.DefineProperty(
-        QStringLiteral("PreferredStyleProperties"),
-        [this](TReader& Reader) { OwnPreferredStyles().FromString(Reader.ReadString()); },
-        [this](TWriter& Writer) { Writer.WriteString(OwnPreferredStyles().ToString()); },
+        QStringLiteral("PreferredStyleProperties"), [this](TReader& Reader) { ReadStyleSet(Reader, OwnPreferredStyles()); },
+        [this](TWriter& Writer) { WriteStyleSet(Writer, OwnPreferredStyles()); },
         FPreferredStyles && !FPreferredStyles->Value().Empty());
     TSVGElement::DefineProperties(Filer);
 }

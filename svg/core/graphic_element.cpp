@@ -118,18 +118,19 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
             .NeverStored()
             .Enumeration(QStringLiteral("Direction"), &E::Direction, &E::SetDirection, dirLeftToRight)
             .StoredWhen(NotInherited<ipDirection>)
-            // The objects made on first use are written only when made: an element that
-            // never made one has the defaults, and writing must not make them.
+            // The objects made on first use are written only when made (an element that
+            // never made one has the defaults, and writing must not make them) and, for
+            // the lengths, when not inherited.
             .Object(QStringLiteral("LetterSpacing"), [](const E& e) { return &e.LetterSpacing(); })
-            .StoredWhen([](const E& e) { return e.FLetterSpacing != nullptr; })
+            .StoredWhen([](const E& e) { return e.FLetterSpacing != nullptr && !e.IsInherited(ipLetterSpacing); })
             .Object(QStringLiteral("Kerning"), [](const E& e) { return &e.Kerning(); })
-            .StoredWhen([](const E& e) { return e.FKerning != nullptr; })
+            .StoredWhen([](const E& e) { return e.FKerning != nullptr && !e.IsInherited(ipKerning); })
             .Object(QStringLiteral("WordSpacing"), [](const E& e) { return &e.WordSpacing(); })
-            .StoredWhen([](const E& e) { return e.FWordSpacing != nullptr; })
+            .StoredWhen([](const E& e) { return e.FWordSpacing != nullptr && !e.IsInherited(ipWordSpacing); })
             .Enumeration(QStringLiteral("AlignmentBaseline"), &E::AlignmentBaseline, &E::SetAlignmentBaseline, abAuto)
             .StoredWhen(NotInherited<ipAlignmentBaseline>)
             .Object(QStringLiteral("BaselineShift"), [](const E& e) { return &e.BaselineShift(); })
-            .StoredWhen([](const E& e) { return e.FBaselineShift != nullptr; })
+            .StoredWhen([](const E& e) { return e.FBaselineShift != nullptr && !e.IsInherited(ipBaselineShift); })
             .Enumeration(QStringLiteral("DominantBaseline"), &E::DominantBaseline, &E::SetDominantBaseline, dbAuto)
             .StoredWhen(NotInherited<ipDominantBaseline>)
             .Enumeration(QStringLiteral("GlyphOrientationHorizontal"), &E::GlyphOrientationHorizontal,
@@ -168,8 +169,13 @@ const TClassInfo& TSVGGraphicElement::StaticClass()
             .StoredWhen([](const E& Element) { return Element.Opacity() != 1 && !Element.IsInherited(ipOpacity); })
             .Enumeration(QStringLiteral("OpacityPreferredUnit"), &E::OpacityPreferredUnit, &E::SetOpacityPreferredUnit,
                          suNone)
-            .Boolean(QStringLiteral("Overflow"), &E::Overflow, &E::SetOverflow, true)
-            .StoredWhen(NotInherited<ipOverflow>)
+            // Viewports start hidden, everything else visible: stored when it differs from
+            // the element's own initial value.
+            .Boolean(QStringLiteral("Overflow"), &E::Overflow, &E::SetOverflow)
+            .StoredWhen([](const E& Element) {
+                const bool initial = dynamic_cast<const TSVGCustomViewBox*>(&Element) == nullptr;
+                return Element.Overflow() != initial && !Element.IsInherited(ipOverflow);
+            })
             .Object(QStringLiteral("Pen"), [](const E& e) { return &e.OwnPen(); })
             .StoredWhen([](const E& e) { return e.FPen != nullptr; })
             .Object(QStringLiteral("Style"), [](const E& e) { return &e.Style(); })

@@ -105,14 +105,19 @@ void TSVGDocument::LoadFromBinary(QIODevice& Stream, bool Embedded, const QStrin
 
     WithinUpdate(*this, [&] {
         IncludeState(esReading);
-        if (fresh.FChildItemsRead)
-            Items().Clear();
-        AssignValues(fresh);
-        TSVGCustomViewBox::AssignProperties(&fresh);
-        SetEnabled(fresh.Enabled());
-        FFileName = fresh.FFileName;
-        if (fresh.FChildItemsRead)
-            TakeChildren(fresh);
+        try {
+            if (fresh.FChildItemsRead)
+                Items().Clear();
+            AssignValues(fresh);
+            TSVGCustomViewBox::AssignProperties(&fresh);
+            SetEnabled(fresh.Enabled());
+            FFileName = fresh.FFileName;
+            if (fresh.FChildItemsRead)
+                TakeChildren(fresh);
+        } catch (...) {
+            ExcludeState(esReading);
+            throw;
+        }
         ExcludeState(esReading);
     });
 }

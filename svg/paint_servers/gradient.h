@@ -63,6 +63,9 @@ public:
     void AssignProperties(const TPersistent* Source) override;
     // Also offset 0, black, opacity 1.
     void Clear() override;
+    // "StopColorSource" ("currentColor" or "inherit") when stop-color names no colour of
+    // its own; then the graphic element's.
+    void DefineProperties(TFiler& Filer) override;
 
 protected:
     // The graphic element's; then offset.

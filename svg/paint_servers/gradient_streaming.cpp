@@ -10,6 +10,27 @@
 
 namespace velk {
 
+void TSVGGradientStop::DefineProperties(TFiler& Filer)
+{
+    Filer.DefineProperty(
+        QStringLiteral("StopColorSource"),
+        [this](TReader& Reader) {
+            const QString source = Reader.ReadString();
+            if (source == u"currentColor")
+                FColorSource = TColorSource::CurrentColor;
+            else if (source == u"inherit")
+                FColorSource = TColorSource::Inherit;
+            else
+                throw EReadError(messages::InvalidPropertyValue);
+            Changed();
+        },
+        [this](TWriter& Writer) {
+            Writer.WriteString(FColorSource == TColorSource::CurrentColor ? u"currentColor"_qs : u"inherit"_qs);
+        },
+        FColorSource != TColorSource::Given);
+    TSVGGraphicElement::DefineProperties(Filer);
+}
+
 void TSVGCustomGradient::DefineProperties(TFiler& Filer)
 {
     // The lengths go whole (raw number, percent flag, unit), not through the published

@@ -1,6 +1,8 @@
 #include "svg/structure/view_box.h"
 
+#include "platform/binary_reader.h"
 #include "platform/binary_writer.h"
+#include "platform/exceptions.h"
 
 #include "svg/values/trim.h"
 #include "svg/values/view_box_syntax.h"
@@ -90,6 +92,19 @@ void TSVGCustomViewBox::SetViewBox(const TRectF& Value)
 
 void TSVGCustomViewBox::DefineProperties(TFiler& Filer)
 {
+    // An svg element without a view box still measures percentages in the rectangle it
+    // had when read (its own): kept, without making it a given view box.
+    Filer.DefineProperty(
+        QStringLiteral("ViewBoxBounds"),
+        [this](TReader& Reader) {
+            const TRectF box = SVGParseViewBox(Reader.ReadString(), GetUnitFactors());
+            if (FViewBoxSpecified)
+                throw EReadError(messages::InvalidPropertyValue);
+            FViewBox = box;
+            Changed();
+        },
+        [this](TWriter& Writer) { Writer.WriteString(SVGRectToStr(FViewBox, u"")); },
+        !FViewBoxSpecified && SVGType() == etDoc);
     Filer.DefineProperty(
         QStringLiteral("AspectRatio.Align"), [](TReader&) {},
         [](TWriter& Writer) { Writer.WriteIdent(EnumName(saNone)); }, FAspectRatio->Align() == saNone);

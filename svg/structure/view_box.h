@@ -51,7 +51,8 @@ public:
     // Also the aspect ratio back to xMidYMid meet, no view box and overflow hidden,
     // inside an update bracket.
     void Clear() override;
-    // An aspect ratio of "none" is written as the entry "AspectRatio.Align" (read back
+    // "ViewBoxBounds": the rectangle an svg element without a view box measures in. An
+    // aspect ratio of "none" is written as the entry "AspectRatio.Align" (read back
     // through the published property): a viewport starts at xMidYMid, which the aspect
     // ratio's declared default (none) would leave in place.
     void DefineProperties(TFiler& Filer) override;
@@ -150,8 +151,12 @@ template <typename Table>
 Table& PublishViewBox(Table&& Properties)
 {
     using E = TSVGCustomViewBox;
+    // An svg element starts with a view box (its own rectangle), the others without:
+    // stored when given, and for an svg element also when not.
     Properties.Object(QStringLiteral("AspectRatio"), [](const E& e) { return &e.AspectRatio(); })
-        .String(QStringLiteral("ViewBoxRect"), &E::ViewBoxRect, &E::SetViewBoxRect);
+        .String(QStringLiteral("ViewBoxRect"), &E::ViewBoxRect, &E::SetViewBoxRect)
+        .NoDefault()
+        .StoredWhen([](const E& e) { return e.ViewBoxSpecified() || e.SVGType() == etDoc; });
     return Properties;
 }
 

@@ -22,6 +22,7 @@ const TClassInfo& TSVGBrush::StaticClass()
                                      .Enumeration(u"Kind"_qs, &TSVGBrush::Kind, &TSVGBrush::SetKind)
                                      .StoredWhen([](const TSVGBrush& b) { return b.Kind() != b.DefaultKind(); })
                                      .String(u"URI"_qs, &TSVGBrush::URI, &TSVGBrush::SetURI)
+            .Boolean(u"CurrentColor"_qs, &TSVGBrush::CurrentColor, &TSVGBrush::SetCurrentColor, false)
                                      .Take());
     return info;
 }

@@ -39,6 +39,7 @@ const TClassInfo& TSVGPen::StaticClass()
             .Enumeration(u"ThicknessPreferredUnit"_qs, &TSVGPen::ThicknessPreferredUnit,
                          &TSVGPen::SetThicknessPreferredUnit, suNone)
             .String(u"URI"_qs, &TSVGPen::URI, &TSVGPen::SetURI)
+            .Boolean(u"CurrentColor"_qs, &TSVGPen::CurrentColor, &TSVGPen::SetCurrentColor, false)
             .Object(u"SVGDashOffset"_qs, &TSVGPen::SVGDashOffset)
             .String(
                 u"CustomDashArray"_qs, &TSVGPen::CustomDashArray,
