@@ -2,7 +2,6 @@
 
 #include "graphics/backend/bitmap.h"
 #include "graphics/backend/canvas.h"
-#include "platform/numbers.h"
 #include "svg/document/document.h"
 
 #include <cmath>
@@ -104,17 +103,9 @@ void DrawElementWrapped(TVelkGPCanvas& Canvas, TSVGGraphicElement* E, const TRec
         case iwStretch:
             DrawFitted(Canvas, *E, R);
             break;
-        case iwTile: {
-            const std::int64_t columns = Trunc(R.Width() / bw) + 1;
-            const std::int64_t rows = Trunc(R.Height() / bh) + 1;
-            for (std::int64_t c = 0; c <= columns; ++c)
-                for (std::int64_t r = 0; r <= rows; ++r) {
-                    const float x = static_cast<float>(c) * bw;
-                    const float y = static_cast<float>(r) * bh;
-                    DrawFitted(Canvas, *E, {x, y, x + bw, y + bh});
-                }
+        case iwTile:
+            ForEachTile(R, bw, bh, [&](const TRectF& Tile) { DrawFitted(Canvas, *E, Tile); });
             break;
-        }
         case iwCenter:
             DrawFitted(Canvas, *E, CenterRectF({0, 0, bw, bh}, {0, 0, R.Width(), R.Height()}));
             break;

@@ -3,7 +3,6 @@
 #include "graphics/backend/bitmap.h"
 #include "graphics/backend/bitmap_size.h"
 #include "graphics/backend/canvas.h"
-#include "platform/numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,21 +101,14 @@ void DrawBitmapWrapped(TVelkGPCanvas& Canvas, const TVelkGPBitmap& Bitmap, const
     case iwStretch:
         DrawPart(Canvas, Bitmap, {0, 0, R.Width(), R.Height()}, bw, bh, Opacity, PixelRatio);
         break;
-    case iwTile: {
-        // One tile beyond each edge, as the area need not be a whole number of tiles.
-        const std::int64_t columns = Trunc(R.Width() / bw) + 1;
-        const std::int64_t rows = Trunc(R.Height() / bh) + 1;
-        for (std::int64_t c = 0; c <= columns; ++c)
-            for (std::int64_t r = 0; r <= rows; ++r) {
-                const TRectF d{static_cast<float>(c) * bw, static_cast<float>(r) * bh,
-                               static_cast<float>(c) * bw + bw, static_cast<float>(r) * bh + bh};
-                const TRectF shown = Intersection(R, d);
-                if (shown.Width() > 0 && shown.Height() > 0)
-                    DrawPart(Canvas, Bitmap, {d.Left, d.Top, d.Left + shown.Width(), d.Top + shown.Height()},
-                             shown.Width(), shown.Height(), Opacity, PixelRatio);
-            }
+    case iwTile:
+        ForEachTile(R, bw, bh, [&](const TRectF& d) {
+            const TRectF shown = Intersection(R, d);
+            if (shown.Width() > 0 && shown.Height() > 0)
+                DrawPart(Canvas, Bitmap, {d.Left, d.Top, d.Left + shown.Width(), d.Top + shown.Height()},
+                         shown.Width(), shown.Height(), Opacity, PixelRatio);
+        });
         break;
-    }
     case iwCenter:
         DrawPart(Canvas, Bitmap, CenterRectF(whole, {0, 0, R.Width(), R.Height()}), bw, bh, Opacity, PixelRatio);
         break;

@@ -12,6 +12,9 @@
 #include "graphics/geometry/geometry.h"
 #include "platform/enum_names.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace velk {
 
 class TVelkGPCanvas;
@@ -40,6 +43,26 @@ struct EnumNames<TSVGImageWrapMode> {
 // into a control without area, give (0, 0).
 TSizeF CalcBitmapSize(TSVGImageWrapMode WrapMode, float Scale, float ElementWidth, float ElementHeight,
                       float ControlWidth, float ControlHeight);
+
+// Calls Action with each tile of size (Width, Height) that covers R from its top left, one
+// beyond each edge (the area need not hold a whole number of tiles). Nothing when that
+// would be more than MaxWrapTiles tiles: a picture tiled so finely (a tiny element, a
+// hostile size) shows nothing worth the time.
+inline constexpr std::int64_t MaxWrapTiles = 65536;
+template <typename F>
+void ForEachTile(const TRectF& R, float Width, float Height, F&& Action)
+{
+    const double columns = std::floor(double(R.Width()) / Width) + 2;
+    const double rows = std::floor(double(R.Height()) / Height) + 2;
+    if (!(columns > 0 && rows > 0 && columns * rows <= double(MaxWrapTiles)))
+        return;
+    for (std::int64_t c = 0; c < std::int64_t(columns); ++c)
+        for (std::int64_t r = 0; r < std::int64_t(rows); ++r) {
+            const float x = static_cast<float>(c) * Width;
+            const float y = static_cast<float>(r) * Height;
+            Action(TRectF{x, y, x + Width, y + Height});
+        }
+}
 
 // Draws Bitmap into R of Canvas at Opacity in Mode (see docs/controls.md for each mode's
 // rectangles). PixelRatio is the bitmap's pixels per logical unit: its logical size is its

@@ -118,3 +118,40 @@ TEST_F(DrawBitmapWrappedTest, PixelRatioGivesTheBitmapItsLogicalSize)
 
 } // namespace
 } // namespace velk
+
+namespace velk {
+namespace {
+
+// Tiles cover the area from its top left with one more beyond each edge; a tiling finer
+// than the cap (a tiny element, a hostile size) draws nothing rather than hang.
+TEST(ForEachTile, CoversTheAreaAndStaysBounded)
+{
+    struct Case {
+        const char* Name;
+        TRectF R;
+        float Width, Height;
+        int Tiles;
+        TRectF Last;
+    };
+    const Case cases[] = {
+        {"100 x 50 in 40 x 20", {0, 0, 100, 50}, 40, 20, 16, {120, 60, 160, 80}},
+        {"a whole number of tiles still gets one more", {0, 0, 80, 40}, 40, 20, 16, {120, 60, 160, 80}},
+        {"tiny tiles", {0, 0, 100, 100}, 1e-4f, 1e-4f, 0, {}},
+        {"not a number", {0, 0, 100, 100}, std::nanf(""), 10, 0, {}},
+        {"just within the cap", {0, 0, 254, 254}, 1, 1, 65536, {255, 255, 256, 256}},
+        {"just over it", {0, 0, 255, 254}, 1, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        int tiles = 0;
+        TRectF last{};
+        ForEachTile(c.R, c.Width, c.Height, [&](const TRectF& Tile) {
+            ++tiles;
+            last = Tile;
+        });
+        EXPECT_EQ(tiles, c.Tiles) << c.Name;
+        EXPECT_EQ(last, c.Last) << c.Name;
+    }
+}
+
+} // namespace
+} // namespace velk
