@@ -253,6 +253,29 @@ QString TReader::ReadString()
     }
 }
 
+bool TReader::ReadLatin1StringAsUtf8(QByteArray& Bytes)
+{
+    const TValueType kind = NextValue();
+    if (kind != vaString && kind != vaLString)
+        return false;
+    ReadValue();
+    const qint64 length = kind == vaString ? qint64{ReadLittleEndian<std::uint8_t>()} : qint64{ReadLength()};
+    const qsizetype start = Bytes.size();
+    if (length <= FPeekedLength - FPeekedUsed) {
+        Bytes.append(FPeeked + FPeekedUsed, static_cast<qsizetype>(length));
+        FPeekedUsed += static_cast<int>(length);
+    } else {
+        Bytes.append(ReadBytes(length));
+    }
+    const QByteArrayView text = QByteArrayView(Bytes).sliced(start);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const QByteArray utf8 = QString::fromLatin1(text).toUtf8();
+        Bytes.truncate(start);
+        Bytes.append(utf8);
+    }
+    return true;
+}
+
 double TReader::ReadDouble()
 {
     double value = 0;
