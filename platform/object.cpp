@@ -48,8 +48,12 @@ std::unique_ptr<TObject> TClassInfo::Create() const
 
 std::size_t TClassInfo::TNameHash::operator()(std::u16string_view Name) const
 {
-    // Qt's string hash, which is vectorised, rather than the standard library's byte hash.
-    return qHash(QStringView(Name.data(), static_cast<qsizetype>(Name.size())));
+    // FNV-1a over the UTF-16 units: the names are short, and both the standard byte
+    // hash and Qt's string hash showed in a binary load's profile.
+    std::size_t hash = 14695981039346656037u;
+    for (const char16_t unit : Name)
+        hash = (hash ^ unit) * 1099511628211u;
+    return hash;
 }
 
 const TPropertyInfo* TClassInfo::FindProperty(QStringView name) const
