@@ -492,12 +492,16 @@ void TReader::ReadProperty(TPersistent& Instance)
     // Valid until the next name is read: a defined property that reads objects reads
     // names of its own, and is the last use of this one.
     const QStringView name = ReadNameInPlace();
-    // Each nested object the name goes through is one level deeper.
-    const TNestingGuard guard(*this, static_cast<int>(name.count(u'.')));
+    // Each nested object the name goes through is one level deeper. Counted inline: Qt's
+    // search calls showed in the profile for names this short.
+    int dots = 0;
+    for (const QChar c : name)
+        dots += c == u'.' ? 1 : 0;
+    const TNestingGuard guard(*this, dots);
 
     TPersistent* target = &Instance;
     QStringView last = name;
-    for (qsizetype dot; (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
+    for (qsizetype dot; dots > 0 && (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
         const TPropertyInfo* owner = target->ClassInfo().FindProperty(last.first(dot));
         if (!owner || owner->Kind != tkClass)
             throw EReadError(messages::UnknownProperty, name.toString());
