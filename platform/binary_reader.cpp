@@ -253,6 +253,29 @@ QString TReader::ReadString()
     }
 }
 
+bool TReader::ReadLatin1StringAsUtf8(QByteArray& Bytes)
+{
+    const TValueType kind = NextValue();
+    if (kind != vaString && kind != vaLString)
+        return false;
+    ReadValue();
+    const qint64 length = kind == vaString ? qint64{ReadLittleEndian<std::uint8_t>()} : qint64{ReadLength()};
+    const qsizetype start = Bytes.size();
+    if (length <= FPeekedLength - FPeekedUsed) {
+        Bytes.append(FPeeked + FPeekedUsed, static_cast<qsizetype>(length));
+        FPeekedUsed += static_cast<int>(length);
+    } else {
+        Bytes.append(ReadBytes(length));
+    }
+    const QByteArrayView text = QByteArrayView(Bytes).sliced(start);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const QByteArray utf8 = QString::fromLatin1(text).toUtf8();
+        Bytes.truncate(start);
+        Bytes.append(utf8);
+    }
+    return true;
+}
+
 double TReader::ReadDouble()
 {
     double value = 0;
@@ -469,12 +492,16 @@ void TReader::ReadProperty(TPersistent& Instance)
     // Valid until the next name is read: a defined property that reads objects reads
     // names of its own, and is the last use of this one.
     const QStringView name = ReadNameInPlace();
-    // Each nested object the name goes through is one level deeper.
-    const TNestingGuard guard(*this, static_cast<int>(name.count(u'.')));
+    // Each nested object the name goes through is one level deeper. Counted inline: Qt's
+    // search calls showed in the profile for names this short.
+    int dots = 0;
+    for (const QChar c : name)
+        dots += c == u'.' ? 1 : 0;
+    const TNestingGuard guard(*this, dots);
 
     TPersistent* target = &Instance;
     QStringView last = name;
-    for (qsizetype dot; (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
+    for (qsizetype dot; dots > 0 && (dot = last.indexOf(u'.')) >= 0; last = last.sliced(dot + 1)) {
         const TPropertyInfo* owner = target->ClassInfo().FindProperty(last.first(dot));
         if (!owner || owner->Kind != tkClass)
             throw EReadError(messages::UnknownProperty, name.toString());

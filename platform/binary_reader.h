@@ -82,6 +82,10 @@ public:
     QStringList ReadSet();
     // vaString and vaLString (Latin-1), vaUTF8String, vaWString.
     QString ReadString();
+    // When the next value is a vaString or a vaLString: appends its text to Bytes as
+    // UTF-8 and returns true. Otherwise reads nothing and returns false. Text kept as
+    // UTF-8 is read without a QString in between.
+    bool ReadLatin1StringAsUtf8(QByteArray& Bytes);
     // Every float kind (vaExtended, vaSingle, vaDouble, vaDate, vaCurrency) and every
     // integer kind; non-finite values are rejected. ReadSingle also rejects values
     // beyond the float range.

@@ -95,6 +95,10 @@ public:
             RemoveAt(FItems.size() - 1, cnRemoved);
     }
 
+    // Empties the list without notifications and hands its items over, for an owner that
+    // moves all of them elsewhere: extracting them one by one searches the list each time.
+    std::vector<T> TakeAll() { return std::exchange(FItems, {}); }
+
     void Exchange(int a, int b) { std::swap(FItems[CheckIndex(a)], FItems[CheckIndex(b)]); }
 
     void Move(int from, int to)

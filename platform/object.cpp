@@ -24,6 +24,11 @@ TClassInfo::TClassInfo(QString name, const TClassInfo* parent, TObjectFactory fa
         else
             FAllProperties.push_back(&p);
     }
+    FByName.reserve(FAllProperties.size());
+    for (const TPropertyInfo* p : FAllProperties)
+        FByName.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(p->Name.utf16()),
+                                            static_cast<std::size_t>(p->Name.size())),
+                        p);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
@@ -41,13 +46,20 @@ std::unique_ptr<TObject> TClassInfo::Create() const
     return FFactory();
 }
 
+std::size_t TClassInfo::TNameHash::operator()(std::u16string_view Name) const
+{
+    // FNV-1a over the UTF-16 units: the names are short, and both the standard byte
+    // hash and Qt's string hash showed in a binary load's profile.
+    std::size_t hash = 14695981039346656037u;
+    for (const char16_t unit : Name)
+        hash = (hash ^ unit) * 1099511628211u;
+    return hash;
+}
+
 const TPropertyInfo* TClassInfo::FindProperty(QStringView name) const
 {
-    for (const TClassInfo* c = this; c; c = c->FParent)
-        for (const TPropertyInfo& p : c->FProperties)
-            if (p.Name == name)
-                return &p;
-    return nullptr;
+    const auto found = FByName.find(std::u16string_view(name.utf16(), static_cast<std::size_t>(name.size())));
+    return found != FByName.end() ? found->second : nullptr;
 }
 
 const TClassInfo& TObject::StaticClass()

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringView>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace velk {
@@ -61,6 +63,12 @@ private:
     std::vector<TPropertyInfo> FProperties;
     // Built once: the parent is complete before its descendants, and both never change.
     std::vector<const TPropertyInfo*> FAllProperties;
+    // FAllProperties by name (views of the names, which never change): the binary reader
+    // looks up every entry it reads, and classes publish up to a hundred properties.
+    struct TNameHash {
+        std::size_t operator()(std::u16string_view Name) const;
+    };
+    std::unordered_map<std::u16string_view, const TPropertyInfo*, TNameHash> FByName;
 };
 
 class TObject {

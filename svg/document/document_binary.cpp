@@ -133,16 +133,13 @@ void TSVGDocument::TakeChildren(TSVGDocument& Source)
     Source.FMarkers.Clear();
     Source.FPatterns.Clear();
     Source.FListedEntries.clear();
-    std::vector<TSVGElement*> children;
+    // Taken out at once: their parent link still names Source, whose list is empty, so
+    // joining this document moves nothing there. Owned here until each has joined.
+    std::vector<std::unique_ptr<TSVGElement>> children;
     children.reserve(static_cast<std::size_t>(Source.Count()));
-    // From the end, where taking an item out moves nothing.
-    while (Source.Count() > 0) {
-        TSVGElement* child = Source.Child(Source.Count() - 1);
-        Source.Items().Extract(child);
-        children.push_back(child);
-    }
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        std::unique_ptr<TSVGElement> owned(*child);
+    for (TSVGElement* child : Source.Items().TakeAll())
+        children.emplace_back(child);
+    for (std::unique_ptr<TSVGElement>& owned : children) {
         // In document order, before it joins: an ID that several elements carry goes to
         // the first of them, as when the tree was read.
         Adopt(*owned, Source);

@@ -1,5 +1,7 @@
 #include "svg/style/style.h"
 
+#include "platform/binary_reader.h"
+#include "platform/binary_writer.h"
 #include "platform/wide_text.h"
 #include "svg/style/comments.h"
 #include "svg/values/trim.h"
@@ -76,7 +78,7 @@ std::vector<TPropertyInfo> PublishedProperties()
 {
     TPublished<TSVGStyle> table;
     table.Event(u"OnChange"_qs)
-        .Object(u"StyleValues"_qs, &TSVGStyle::StyleValues)
+        .Object(u"StyleValues"_qs, &TSVGStyle::StreamedValues)
         .String(u"Name"_qs, &TSVGStyle::Name, &TSVGStyle::SetName)
         .Boolean(u"Enabled"_qs, &TSVGStyle::Enabled, &TSVGStyle::SetEnabled, true);
     // StyleValues streams the declarations; the named views of them are not streamed again.
@@ -285,6 +287,74 @@ TStringList* TSVGStyle::StyleValues() const
     FStyleValues = std::move(list);
     FPacked = QByteArray();
     return FStyleValues.get();
+}
+
+TPersistent* TSVGStyle::StreamedValues() const
+{
+    return &FStreamedValues;
+}
+
+void TSVGStyle::TStreamedValues::DefineProperties(TFiler& Filer)
+{
+    TPersistent::DefineProperties(Filer);
+    const TSVGStyle& style = FStyle;
+    Filer.DefineProperty(
+        QStringLiteral("Strings"), [this](TReader& Reader) { FStyle.ReadStreamedLines(Reader); },
+        [this](TWriter& Writer) { FStyle.WriteStreamedLines(Writer); },
+        style.FStyleValues ? style.FStyleValues->Count() > 0 : !style.FPacked.isEmpty());
+}
+
+void TSVGStyle::ReadStreamedLines(TReader& Reader)
+{
+    // A line the packed form cannot hold (no separator, a NUL, a lone surrogate) goes to
+    // the list, with the lines before it; streams this library writes have none.
+    const auto packable = [](const QString& Line) {
+        return Line.contains(QLatin1Char(PackedSeparator)) && !Line.contains(QChar(PackedEnd)) && Line.isValidUtf16();
+    };
+    WithinChange([&] {
+        Clear();
+        Reader.ReadListBegin();
+        while (!Reader.EndOfList()) {
+            // 8-bit lines (nearly all) go straight into the packed buffer.
+            const qsizetype start = FPacked.size();
+            if (!FStyleValues && Reader.ReadLatin1StringAsUtf8(FPacked)) {
+                const QByteArrayView line = QByteArrayView(FPacked).sliced(start);
+                if (line.contains(PackedSeparator) && !line.contains(PackedEnd)) {
+                    FDeclarations.reset();
+                    FPacked.append(PackedEnd);
+                } else {
+                    const QString text = QString::fromUtf8(line);
+                    FPacked.truncate(start);
+                    StyleValues()->Add(text);
+                }
+                continue;
+            }
+            const QString line = Reader.ReadString();
+            if (!FStyleValues && packable(line)) {
+                FDeclarations.reset();
+                AppendUtf8(FPacked, line);
+                FPacked.append(PackedEnd);
+            } else {
+                StyleValues()->Add(line);
+            }
+        }
+        Reader.ReadListEnd();
+    });
+}
+
+void TSVGStyle::WriteStreamedLines(TWriter& Writer) const
+{
+    Writer.WriteListBegin();
+    if (FStyleValues) {
+        for (int i = 0; i < FStyleValues->Count(); ++i)
+            Writer.WriteString(FStyleValues->Strings(i));
+    } else {
+        VisitPacked([&](QUtf8StringView Name, QUtf8StringView Value) {
+            Writer.WriteString(QString::fromUtf8(Name.data(), Name.size() + 1 + Value.size()));
+            return true;
+        });
+    }
+    Writer.WriteListEnd();
 }
 
 const TSVGStyle::TDeclarations& TSVGStyle::Declarations() const

@@ -178,6 +178,10 @@ public:
     // The declarations, one "name=value" line each, in the order they were added. Made
     // on first call from the packed declarations.
     TStringList* StyleValues() const;
+    // What the binary stream's "StyleValues" entries go through: its "Strings" are the
+    // declarations' lines, as StyleValues would stream them, read into and written from
+    // the packed declarations, so that streaming makes no string list.
+    TPersistent* StreamedValues() const;
     // The trimmed text of every property the declarations name (the first entry of a
     // name counts, as for GetStyleProp), in property order. Read once and kept until
     // the declarations change: the cascade applies one rule to many elements.
@@ -207,6 +211,18 @@ public:
     QString ToString() const;
 
 private:
+    class TStreamedValues : public TPersistent {
+    public:
+        explicit TStreamedValues(TSVGStyle& Style) : FStyle(Style) {}
+        void DefineProperties(TFiler& Filer) override;
+
+    private:
+        TSVGStyle& FStyle;
+    };
+
+    // The lines of a "Strings" entry replace the declarations.
+    void ReadStreamedLines(TReader& Reader);
+    void WriteStreamedLines(TWriter& Writer) const;
     // Until the list is made: calls Line(Name, Value) for each packed declaration in
     // order, while it returns true.
     template <typename Visit>
@@ -232,6 +248,7 @@ private:
     bool FEnabled = true;
     // Inside WithinChange while the declarations are packed.
     bool FUpdating = false;
+    mutable TStreamedValues FStreamedValues{*this};
 };
 
 // A declared value without a trailing "!important" (CSS's form: "!", optional blanks,

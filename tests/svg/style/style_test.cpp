@@ -211,6 +211,79 @@ TEST(SVGStyle, BinaryStreamRoundTrip)
     EXPECT_FALSE(read.Enabled());
 }
 
+// Declaration lines as other writers may stream them: every string kind, 8-bit text
+// beyond ASCII, a line longer than 255 bytes, and lines the packed form cannot hold (no
+// separator, a NUL) among ordinary ones. Each reads back as the same line, in order, and
+// the declarations still answer by name.
+TEST(SVGStyle, StreamedDeclarationLinesOfEveryKind)
+{
+    const QString longPath = u"d=M0 0"_qs + QString(300, u'L');
+    struct TLine {
+        QString Text;
+        TValueType Kind;
+    } lines[] = {
+        {u"fill=red"_qs, vaString},
+        {u"font-family=Caf\u00e9"_qs, vaString}, // Latin-1 as an 8-bit string
+        {longPath, vaLString},
+        {u"no separator"_qs, vaString},
+        {u"stroke=blue"_qs, vaString},
+        {QStringLiteral("title=a") + QChar(0) + u"b"_qs, vaWString},
+        {u"opacity=0.5 \u20ac"_qs, vaUTF8String},
+    };
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        TWriter writer(buffer);
+        writer.WriteSignature();
+        writer.WriteStr(u"TSVGStyle"_qs);
+        writer.WriteStr(QString());
+        writer.WritePropName(u"StyleValues.Strings"_qs);
+        writer.WriteListBegin();
+        for (const TLine& line : lines) {
+            writer.WriteValue(line.Kind);
+            const QByteArray text = line.Kind == vaUTF8String ? line.Text.toUtf8() : line.Text.toLatin1();
+            switch (line.Kind) {
+            case vaString: {
+                const auto length = static_cast<char>(text.size());
+                writer.Write(&length, 1);
+                writer.Write(text.constData(), text.size());
+                break;
+            }
+            case vaWString: {
+                const auto units = static_cast<std::int32_t>(line.Text.size());
+                writer.Write(&units, 4);
+                writer.Write(line.Text.utf16(), 2 * qint64{units});
+                break;
+            }
+            default: {
+                const auto length = static_cast<std::int32_t>(text.size());
+                writer.Write(&length, 4);
+                writer.Write(text.constData(), text.size());
+            }
+            }
+        }
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+        writer.WriteListEnd();
+    }
+    QBuffer in(&bytes);
+    in.open(QIODevice::ReadOnly);
+    TSVGStyle read(QString(), u"opacity:0");
+    TReader reader(in);
+    reader.ReadRoot(read);
+    QStringList expected;
+    for (const TLine& line : lines)
+        expected += line.Text;
+    QStringList actual;
+    for (int i = 0; i < read.StyleValues()->Count(); ++i)
+        actual += read.StyleValues()->Strings(i);
+    EXPECT_EQ(actual, expected);
+    EXPECT_EQ(read.GetStyleProp(ipFill), u"red"_qs);
+    EXPECT_EQ(read.GetStyleProp(ipStroke), u"blue"_qs);
+    EXPECT_EQ(read.GetStyleProp(ipFontFamily), u"Caf\u00e9"_qs);
+}
+
 TEST(SVGStyle, NamedPropertiesReadAndWriteTheDeclarations)
 {
     struct Case {
