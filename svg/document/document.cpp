@@ -591,6 +591,8 @@ bool TSVGDocument::FindID(const QString& Key, TSVGElement*& Element) const
 
 void TSVGDocument::EnterID(TSVGElement* Element, const QString& Key)
 {
+    if (FIDsDeferred)
+        return;
     EnterPendingID(SVGProvisionalNumber(Key));
     TSVGElement* holder = nullptr;
     if (FOptions.Contains(soEnforceUniqueID) || !FAllItems.TryGetValue(Key, holder) || !holder) {
@@ -615,6 +617,8 @@ void TSVGDocument::EnterID(TSVGElement* Element, const QString& Key)
 
 void TSVGDocument::LeaveID(TSVGElement* Element, const QString& Key)
 {
+    if (FIDsDeferred)
+        return;
     EnterPendingID(SVGProvisionalNumber(Key));
     TSVGElement* holder = nullptr;
     const bool held = FAllItems.TryGetValue(Key, holder) && holder == Element;

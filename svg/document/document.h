@@ -437,6 +437,10 @@ private:
     // moves it from its old key to its new one, one otherwise.
     std::unordered_map<const TSVGElement*, int> FListedEntries;
     int FProvisionalCount = 0;
+    // Set on the document a binary stream is read into: its elements' IDs enter the
+    // table of the document that takes the tree over, once (see TakeChildren), not this
+    // one's first.
+    bool FIDsDeferred = false;
     // Set when a stream being read replaced the children ("ChildItems").
     bool FChildItemsRead = false;
     // The Order of the rule that entered the rule table last.

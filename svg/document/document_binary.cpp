@@ -80,6 +80,7 @@ void TSVGDocument::LoadFromBinary(QIODevice& Stream, bool Embedded, const QStrin
     fresh.SetEnabled(Enabled());
     fresh.FFileName = FileName;
     fresh.FChildItemsRead = false;
+    fresh.FIDsDeferred = true;
 
     TReader reader(Stream);
     fresh.IncludeState(esReading);
